@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+// Secure notes in notes.json.
+namespace core::notes {
+
+QString NOTES_FILE();
+
+// Sorted by `updated`, newest first (stable).
+Json get_notes();
+void save_note(const QString& note_id, const QString& title, const QString& body);
+void delete_note(const QString& note_id);
+
+// The array, or an empty one when the file is missing or cannot be read, opened or parsed.
+Json _load();
+void _save(const Json& notes);
+
+} // namespace core::notes

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/crypto.h"
+#include "core/json.h"
+#include "core/store_error.h"
+
+#include <QString>
+
+namespace core::store {
+
+// ~/.quillvane, worked out from the current HOME each time so tests can move it.
+QString data_dir();
+// data_dir() joined with a file name.
+QString data_file(const QString& name);
+// Creates the data directory (mode 0700) with its parents when missing.
+void ensure_data_dir();
+
+// Whole-file safe write through QSaveFile, mode 0600; throws StoreError and leaves the old file.
+void write_file(const QString& path, const QByteArray& bytes);
+// Reads a whole file; throws StoreError when it exists but cannot be read.
+QByteArray read_file(const QString& path);
+// Appends bytes (audit.jsonl); creates the file with mode 0600.
+void append_file(const QString& path, const QByteArray& bytes);
+
+// Plain JSON files (config.json, vaultgroups.json, audit.json, the export file).
+Json read_json_file(const QString& path);
+void write_json_file(const QString& path, const Json& value, int indent);
+
+// Sealed files (vault.json, history.json, notes.json). Plain JSON from an earlier version is
+// read as such; everything else is opened with the held storage key.
+Json read_sealed(const QString& path);
+void write_sealed(const QString& path, const Json& value, int indent);
+// The plain JSON text inside a sealed (or legacy plain) file, opened with `key`.
+QByteArray open_sealed_text(const QString& path, const crypto::Key& key);
+
+// The storage key held in memory between an unlock and the next login window.
+bool has_storage_key();
+const crypto::Key& storage_key(); // throws StoreError when none is held
+void hold_storage_key(const crypto::Key& key);
+void forget_storage_key();
+
+} // namespace core::store

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QString>
+
+// Settings file config.json and the master password.
+namespace core::vault {
+
+QString DATA_DIR();
+QString CONFIG_FILE();
+QString VAULT_FILE();
+QString VAULTGROUPS_FILE();
+QString HISTORY_FILE();
+QString AUDIT_FILE(); // audit.json, the store's own trail
+
+struct VerifyResult {
+    bool ok = false;
+    QString message;
+    int seconds = 0;
+};
+
+void _ensure_dir();
+// The settings object; {} when the file is missing. StoreError when it does not parse or is no object.
+Json _load_config();
+void _save_config(const Json& settings);
+
+QString _hash_password(const QString& password, const QString& salt);
+bool has_master_password();
+void set_master_password(const QString& password);
+VerifyResult verify_master_password(const QString& password);
+
+QString get_theme();
+int get_auto_lock_minutes();
+void set_auto_lock_minutes(int minutes);
+// auto_clear_clipboard, true when absent.
+bool get_auto_clear_clipboard();
+
+void wipe_all();
+void forget_storage_key();
+
+} // namespace core::vault
