@@ -40,6 +40,10 @@ test: build
 bench: build
 	@for b in $(OUT)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
 
+# Pictures of every window and control for docs/screenshots, rendered offscreen.
+screenshots: build
+	@for t in $(OUT)/tools/shot_*; do [ -x "$$t" ] && QT_QPA_PLATFORM=offscreen "$$t" docs/screenshots || exit 1; done
+
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
