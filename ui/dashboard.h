@@ -1,13 +1,44 @@
 #pragma once
 
+#include "core/password_generator.h"
+#include "core/vault_entries.h"
+
 #include <QIcon>
+#include <QPointer>
+#include <QString>
 #include <QWidget>
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
 
 namespace ui {
 
-// The main window. Its parts live in separate files: dashboard.cpp (frame, title bar, theme),
-// dashboard_generator.cpp (generator panel), dashboard_vault.cpp (vault list),
-// dashboard_lock.cpp (idle lock, integrity scan, settings, notes, update check).
+class CopyFlashOverlay;
+class EQWidget;
+class GearButton;
+class GenChargeBtn;
+class GlowCard;
+class LengthStepper;
+class LoginWindow;
+class NoteButton;
+class PowerBtn;
+class ScanIndicator;
+class StrengthMeter;
+
+// The main window. Its parts live in separate files:
+//   dashboard.cpp            construction order, window events, fade-in, dragging
+//   dashboard_frame.cpp      title bar, body layout map, card border tick, small widget makers
+//   dashboard_generator.cpp  generator panel (strength, generate, reveal, copy, show, history)
+//   dashboard_vault.cpp      vault list panel (refresh, search, new vault, import, export)
+//   dashboard_lock.cpp       activity, idle lock, logout, settings, notes, power and scan
+//   dashboard_update.cpp     update check and update dialog
 class Dashboard : public QWidget {
     Q_OBJECT
 public:
@@ -15,12 +46,132 @@ public:
     ~Dashboard() override;
 
     // ---- frame: title bar, card, panels, theme ----
+    core::PasswordGenerator generator;
+    core::vault::Vault vault;
+
+    // Applies a card style text of the "QWidget#dashCard{background:..;border:1px solid ..;border-radius:..px;}"
+    // form (or empty for none). The card paints it itself, so no subtree is restyled.
+    void _set_card_style(const QString& style);
+    QString _card_style() const { return _card_style_text; }
 
     // ---- generator panel ----
+    EQWidget* eq = nullptr;
+    LengthStepper* len_sl = nullptr;
+    QCheckBox* upper = nullptr;
+    QCheckBox* numbers = nullptr;
+    QCheckBox* symbols = nullptr;
+    QLabel* str_lbl = nullptr;
+    QLabel* str_val_lbl = nullptr;
+    StrengthMeter* str_bar = nullptr;
+    PowerBtn* power = nullptr;
+    QLineEdit* output = nullptr;
+    StrengthMeter* str_bar2 = nullptr;
+    GenChargeBtn* gen_btn = nullptr;
+    QPushButton* copy_btn = nullptr;
+    QPushButton* save_btn = nullptr;
+    QPushButton* show_btn = nullptr;
+
+    void generate();
+    void copy_pwd();
+    void save_pwd();
 
     // ---- vault list ----
+    QWidget* vault_w = nullptr;
+    QVBoxLayout* vault_l = nullptr;
 
-    // ---- idle lock, integrity scan, dialogs, update check ----
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class DashboardTestAccess;
+
+    // ---- frame (dashboard.cpp, dashboard_frame.cpp) ----
+    std::optional<QPoint> _drag_pos;
+    QIcon _icon;
+    GlowCard* _card = nullptr;
+    QString _card_style_text;
+    double _border_hue = 0.0;
+    QTimer* _border_timer = nullptr;
+    int _fade_step = 0;
+    QFrame* _left_panel = nullptr;
+    QFrame* _right_panel = nullptr;
+
+    QWidget* _build_title_bar();
+    QWidget* _build_body();
+    void _tick_border();
+    void _fade_in_step();
+    QWidget* _sec(const QString& text);
+    QLabel* _lbl(const QString& text);
+    QCheckBox* _cb(const QString& text);
+    QPushButton* _abtn(const QString& text, bool grad = false, int height = 40);
+
+    // ---- generator panel (dashboard_generator.cpp) ----
+    QLabel* _str_hint = nullptr;
+    CopyFlashOverlay* _copy_flash = nullptr;
+    CopyFlashOverlay* _float_overlay = nullptr;
+    QPushButton* _hist_btn = nullptr;
+    QTimer* _clipboard_timer = nullptr;
+
+    // Pieces the body's layout map places (built by the generator panel).
+    QWidget* _build_control_card();
+    QWidget* _build_power_row();
+    QWidget* _build_output_frame();
+    QGridLayout* _build_button_grid();
+    QPushButton* _build_history_button();
+    void _connect_generator_panel();
+
+    void _update_strength();
+    void _scramble_text(const QString& password);
+    void _spawn_float_chars(const QString& password);
+    void _clear_clipboard();
+    void _toggle_show();
+    void _show_history();
+
+    // ---- vault list (dashboard_vault.cpp) ----
+    QLineEdit* _search = nullptr;
+    QLabel* _entry_count = nullptr;
+
+    // Adds the search row, the vault action row and the scroll area to the right panel.
+    void _build_vault_panel(QVBoxLayout* right_layout);
+    void _refresh_vault();
+    void _create_new_vault();
+    void _import_vault();
+    void _export_vault();
+
+    // ---- idle lock, integrity scan, dialogs (dashboard_lock.cpp) ----
+    QTimer* _scan_timer = nullptr;
+    double _last_activity = 0.0;
+    bool _lock_warned = false;
+    QTimer* _auto_lock_timer = nullptr;
+    ScanIndicator* _scan_dot = nullptr;
+    QLabel* _scan_lbl = nullptr;
+    QLabel* _lock_countdown_lbl = nullptr;
+    NoteButton* _note_btn = nullptr;
+    GearButton* _gear_btn = nullptr;
+    QPointer<LoginWindow> _login_win;
+
+    void _activity();
+    void _tick_auto_lock();
+    void _logout();
+    void _open_settings();
+    void _open_notes();
+    void _toggle_power();
+    void _run_scan();
+
+    // ---- update check (dashboard_update.cpp) ----
+    QPushButton* _update_btn = nullptr;
+    std::optional<QString> _latest_version;
+
+    void _check_update();
+    void _open_update_dialog();
 };
+
+// Path of the style-sheet file of a theme ("styles.qss" or "styles_blood.qss").
+QString _get_theme_qss(const QString& theme);
 
 } // namespace ui
