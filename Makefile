@@ -11,7 +11,7 @@ PACKAGES := build-essential cmake pkg-config clang-format \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench format screenshots clean
+.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -43,6 +43,29 @@ bench: build
 # Pictures of every window and control for docs/screenshots, rendered offscreen.
 screenshots: build
 	@for t in $(OUT)/tools/shot_*; do [ -x "$$t" ] && QT_QPA_PLATFORM=offscreen "$$t" docs/screenshots || exit 1; done
+
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-asan: deps
+	cmake -S . -B $(OUT)-asan -DQUILLVANE_SANITIZE=ON
+	cmake --build $(OUT)-asan -j $(JOBS)
+	cd $(OUT)-asan && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
+
+# libFuzzer on the sealed-file, JSON and import readers, FUZZ_SECONDS each. A crash is written to
+# $(OUT)-fuzz/crashes/<target>/; copy it into tests/data/fuzz/<target>/ to keep it as a test.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := json_reader sealed_reader import_reader
+fuzz: deps
+	cmake -S . -B $(OUT)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUILLVANE_FUZZ=ON -DQUILLVANE_BUILD_TESTS=OFF
+	cmake --build $(OUT)-fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
+	@for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(OUT)-fuzz/corpus/$$t $(OUT)-fuzz/crashes/$$t; \
+	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
+	  ./$(OUT)-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	    -artifact_prefix=$(OUT)-fuzz/crashes/$$t/ $(OUT)-fuzz/corpus/$$t tests/data/fuzz/$$t 2>&1 \
+	    | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Test unit written' ; \
+	  n=$$(ls $(OUT)-fuzz/crashes/$$t | wc -l); echo "   crashes found: $$n"; \
+	done
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
