@@ -1,0 +1,113 @@
+#include "core/clock.h"
+#include "core/store.h"
+#include "core/vault_entries.h"
+#include "core/vault_groups.h"
+
+#include <QFileInfo>
+#include <array>
+#include <set>
+#include <utility>
+
+// Export to and import from a plain JSON file the user picked.
+namespace core::vault {
+
+namespace {
+using EntryKey = std::pair<std::string, std::string>; // (site, user name) as UTF-8
+
+struct ImportField {
+    const char* key;
+    const char* label; // as the error message names it
+};
+constexpr ImportField IMPORT_FIELDS[] = {
+    {"site", "site"}, {"username", "user name"}, {"password", "password"}};
+
+// The list of entries an import document brings: a bare array, or the `entries` of an object.
+const Json& entries_of(const Json& document) {
+    if (document.is_array())
+        return document;
+    if (!document.is_object() || !document.contains("entries"))
+        throw StoreError(QStringLiteral("Unrecognised file format."));
+    const Json& entries = document["entries"];
+    if (!entries.is_array())
+        throw StoreError(QStringLiteral("The entries in the file are not a list."));
+    return entries;
+}
+
+// Site, user name and password of one imported entry, trimmed; missing ones are empty.
+std::array<QString, 3> import_fields(const Json& entry, std::size_t number) {
+    if (!entry.is_object())
+        throw StoreError(QStringLiteral("Entry %1 is not an object.").arg(number));
+    std::array<QString, 3> fields;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        const auto found = entry.find(IMPORT_FIELDS[i].key);
+        if (found == entry.end())
+            continue;
+        if (!found->is_string())
+            throw StoreError(QStringLiteral("Entry %1: the %2 is not text.")
+                                 .arg(number)
+                                 .arg(QLatin1String(IMPORT_FIELDS[i].label)));
+        fields[i] = json::to_qstring(found->get_ref<const std::string&>()).trimmed();
+    }
+    return fields;
+}
+
+std::string stored_text(const Json& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_string() ? found->get_ref<const std::string&>() : std::string();
+}
+} // namespace
+
+bool Vault::export_json(const QString& path) const {
+    try {
+        Json document{{"app", "QuillVane"},
+                      {"version", "2.0.0"},
+                      {"exported", clock::now_seconds()},
+                      {"groups", get_all_groups()},
+                      {"entries", load()}};
+        // Every password is in clear here: the safe write keeps it private (0600) and whole.
+        store::write_json_file(path, document, 4);
+        return true;
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+ImportResult Vault::import_json(const QString& path) const {
+    try {
+        const QFileInfo file(path);
+        if (!file.isFile())
+            throw StoreError(QStringLiteral("%1 cannot be read.").arg(file.fileName()));
+        const Json document = json::parse(store::read_file(path), file.fileName());
+        const Json& incoming = entries_of(document);
+
+        Json entries = load();
+        std::set<EntryKey> known;
+        for (const auto& entry : entries)
+            known.emplace(stored_text(entry, "site"), stored_text(entry, "username"));
+
+        ImportResult result;
+        for (std::size_t i = 0; i < incoming.size(); ++i) {
+            const Json& entry = incoming[i];
+            const auto [site, username, password] = import_fields(entry, i + 1);
+            EntryKey key{json::to_utf8(site), json::to_utf8(username)};
+            if (site.isEmpty() || password.isEmpty() || known.count(key)) {
+                ++result.skipped;
+                continue;
+            }
+            Json added{{"site", key.first}, {"username", key.second}, {"password", json::to_utf8(password)}};
+            added["vault_id"] =
+                entry.contains("vault_id") ? entry["vault_id"] : Json(json::to_utf8(DEFAULT_VAULT_ID));
+            added["created"] = entry.contains("created") ? entry["created"] : Json(clock::now_seconds());
+            entries.push_back(std::move(added));
+            known.insert(std::move(key));
+            ++result.imported;
+        }
+        // The only write comes last, so any failure above leaves the store as it was.
+        _write(entries);
+        return result;
+    } catch (const StoreError& error) {
+        return {0, 0, error.message()};
+    }
+}
+
+} // namespace core::vault
