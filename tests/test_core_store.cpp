@@ -1,0 +1,199 @@
+#include "core/store.h"
+#include "support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr QFile::Permissions OWNER_RW = QFile::ReadOwner | QFile::WriteOwner;
+
+QFile::Permissions permissions_of(const QString& path) {
+    // Qt reports the owner bits twice (as "user" and "owner"); compare the owner/group/other ones.
+    return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+}
+
+void write_raw(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray read_raw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+core::crypto::Key test_key(char fill) {
+    core::crypto::Key key;
+    key.bytes.fill(static_cast<unsigned char>(fill));
+    return key;
+}
+
+// Lowers the largest file size this process may write, so a write fails the way a full disk does
+// (permissions alone would not stop a test running as root).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = old_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestCoreStore : public QObject {
+    Q_OBJECT
+private slots:
+    void data_dir_and_files_are_private() {
+        testing_support::TestHome home;
+        QCOMPARE(core::store::data_dir(), home.data_dir());
+        QVERIFY(!QFileInfo::exists(home.data_dir()));
+        core::store::ensure_data_dir();
+        QCOMPARE(permissions_of(home.data_dir()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        const QString path = core::store::data_file(QStringLiteral("config.json"));
+        write_raw(path, "{}");
+        QFile::setPermissions(path, OWNER_RW | QFile::ReadGroup | QFile::ReadOther);
+        core::store::write_json_file(path, core::Json{{"a", 1}}, 4);
+        QCOMPARE(permissions_of(path), OWNER_RW);
+        QCOMPARE(read_raw(path), QByteArray("{") + core::json::platform_line_end() + "    \"a\": 1" +
+                                     core::json::platform_line_end() + "}");
+        QCOMPARE(core::store::read_json_file(path), (core::Json{{"a", 1}}));
+
+        const QString log = core::store::data_file(QStringLiteral("audit.jsonl"));
+        core::store::append_file(log, "one\n");
+        core::store::append_file(log, "two\n");
+        QCOMPARE(read_raw(log), QByteArray("one\ntwo\n"));
+        QCOMPARE(permissions_of(log), OWNER_RW);
+    }
+
+    void failed_write_keeps_the_old_file() {
+        testing_support::TestHome home;
+        core::store::ensure_data_dir();
+        const QString path = core::store::data_file(QStringLiteral("vaultgroups.json"));
+        write_raw(path, "[\"old\"]");
+        {
+            const FileSizeLimit limit(64);
+            QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::write_file(path, QByteArray(4096, 'x')));
+        }
+        QCOMPARE(read_raw(path), QByteArray("[\"old\"]"));
+        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"vaultgroups.json"});
+    }
+
+    void unwritable_places_are_store_errors() {
+        testing_support::TestHome home;
+        const QString blocker = QDir(home.path()).filePath(QStringLiteral("plain-file"));
+        write_raw(blocker, "x");
+        const QString inside = QDir(blocker).filePath(QStringLiteral("config.json"));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::write_file(inside, "{}"));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::append_file(inside, "{}\n"));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::read_file(inside));
+        // The data directory cannot be made where a file stands in its place.
+        write_raw(home.data_dir(), "x");
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::ensure_data_dir());
+        QCOMPARE(read_raw(blocker), QByteArray("x"));
+    }
+
+    void sealed_round_trip_uses_lf_and_the_held_key() {
+        testing_support::TestHome home;
+        core::store::ensure_data_dir();
+        const QString path = core::store::data_file(QStringLiteral("vault.json"));
+        const core::Json entries = core::json::parse("[{\"site\": \"a\\u00e9\", \"created\": 1}]");
+
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::write_sealed(path, entries, 4));
+        QVERIFY(!QFile::exists(path));
+
+        core::store::hold_storage_key(test_key('k'));
+        core::store::write_sealed(path, entries, 4);
+        const QByteArray sealed = read_raw(path);
+        QVERIFY(sealed.startsWith("QVS\x01"));
+        QVERIFY(!sealed.contains("site"));
+        QCOMPARE(core::store::read_sealed(path), entries);
+        QCOMPARE(core::store::open_sealed_text(path, test_key('k')),
+                 QByteArray::fromStdString(core::json::dump_indented(entries, 4, "\n")));
+        QCOMPARE(permissions_of(path), OWNER_RW);
+
+        core::store::forget_storage_key();
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::read_sealed(path));
+        core::store::hold_storage_key(test_key('o'));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::read_sealed(path));
+        QCOMPARE(read_raw(path), sealed);
+    }
+
+    void legacy_plain_file_is_read_then_sealed() {
+        testing_support::TestHome home;
+        core::store::ensure_data_dir();
+        const QString path = core::store::data_file(QStringLiteral("history.json"));
+        write_raw(path, " \r\n\t[{\"password\": \"x\", \"created\": 5}]");
+        const core::Json legacy = core::store::read_sealed(path); // no key needed for plain text
+        QCOMPARE(legacy.size(), std::size_t{1});
+        QCOMPARE(core::store::open_sealed_text(path, test_key('z')), read_raw(path));
+
+        core::store::hold_storage_key(test_key('k'));
+        core::store::write_sealed(path, legacy, 4);
+        QVERIFY(read_raw(path).startsWith("QVS\x01"));
+        QCOMPARE(core::store::read_sealed(path), legacy);
+    }
+
+    void damaged_sealed_files_are_refused_and_left_alone_data() {
+        QTest::addColumn<int>("damage");
+        QTest::newRow("truncated") << 0;
+        QTest::newRow("flipped bit") << 1;
+        QTest::newRow("copied over another file") << 2;
+        QTest::newRow("garbage") << 3;
+    }
+
+    void damaged_sealed_files_are_refused_and_left_alone() {
+        testing_support::TestHome home;
+        QFETCH(int, damage);
+        core::store::ensure_data_dir();
+        core::store::hold_storage_key(test_key('k'));
+        const QString vault = core::store::data_file(QStringLiteral("vault.json"));
+        const QString notes = core::store::data_file(QStringLiteral("notes.json"));
+        core::store::write_sealed(vault, core::Json::array({1, 2, 3}), 4);
+        QByteArray content = read_raw(vault);
+        QString target = vault;
+        switch (damage) {
+        case 0:
+            content.chop(1);
+            break;
+        case 1:
+            content[20] = static_cast<char>(content[20] ^ 0x40);
+            break;
+        case 2:
+            target = notes;
+            break;
+        default:
+            content = "not a container";
+            break;
+        }
+        write_raw(target, content);
+        try {
+            core::store::read_sealed(target);
+            QFAIL("a damaged sealed file was read");
+        } catch (const core::StoreError& error) {
+            QVERIFY(error.message().contains(QFileInfo(target).fileName()));
+        }
+        QCOMPARE(read_raw(target), content);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoreStore)
+#include "test_core_store.moc"
