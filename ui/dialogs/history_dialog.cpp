@@ -1,0 +1,270 @@
+#include "ui/dialogs/history_dialog.h"
+
+#include "core/vault_history.h"
+#include "ui/action_guard.h"
+#include "ui/clipboard.h"
+#include "ui/dialogs/quill_dialog.h"
+#include "ui/one_shot.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int ADVANCE_MS = 3000;
+constexpr int PAUSE_MS = 8000;
+constexpr int COPY_RETURN_MS = 1500;
+constexpr int MAX_DOTS = 10;
+constexpr int SHOWN_WHOLE = 36;
+constexpr int SHOWN_CUT = 34;
+
+const char* const CLEAR_STYLE = "QPushButton{background:rgba(220,30,60,0.08);color:#f87171;"
+                                "border:1px solid rgba(220,30,60,0.25);border-radius:8px;font-size:11px;"
+                                "padding:0 12px;}QPushButton:hover{background:#ff2d6f;color:white;}";
+const char* const EMPTY_CLOSE_STYLE = "QPushButton{background:#1a1230;color:#5a4070;border:1px solid #2a1a40;"
+                                      "border-radius:9px;font-weight:600;}"
+                                      "QPushButton:hover{color:white;border-color:#7b2fff;}";
+const char* const CARD_STYLE =
+    "QFrame#histCard{background:#0d0b1a;border:1px solid rgba(123,47,255,0.3);border-radius:16px;}";
+const char* const ARROW_STYLE = "QPushButton{background:rgba(123,47,255,0.1);color:#9b40f0;"
+                                "border:1px solid rgba(123,47,255,0.25);border-radius:10px;font-size:14px;}"
+                                "QPushButton:hover{background:rgba(123,47,255,0.25);color:white;}";
+const char* const USE_STYLE =
+    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #5b1fcc,stop:1 #9b40f0);"
+    "color:white;border:none;border-radius:10px;font-weight:700;font-size:13px;}"
+    "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7b2fff,stop:1 #b060ff);}";
+const char* const COPY_STYLE =
+    "QPushButton{background:rgba(123,47,255,0.1);color:#9b40f0;"
+    "border:1px solid rgba(123,47,255,0.25);border-radius:9px;font-size:12px;"
+    "font-weight:600;}QPushButton:hover{background:rgba(123,47,255,0.22);color:white;}";
+const char* const CLOSE_STYLE = "QPushButton{background:#110e20;color:#5a4070;border:1px solid #1c1530;"
+                                "border-radius:9px;font-size:12px;font-weight:600;}"
+                                "QPushButton:hover{color:white;border-color:#7b2fff;}";
+const char* const DOT_LIT = "background:#9b40f0;border-radius:4px;";
+const char* const DOT_PLAIN = "background:rgba(123,47,255,0.2);border-radius:4px;";
+
+QPushButton* make_button(const QString& text, const char* style, int height) {
+    auto* button = new QPushButton(text);
+    button->setFixedHeight(height);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QLatin1String(style));
+    return button;
+}
+
+QLabel* make_label(const QString& text, const char* style) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(QLatin1String(style));
+    return label;
+}
+
+qint64 created_of(const core::Json& record) {
+    if (!record.is_object())
+        return 0;
+    const auto it = record.find("created");
+    return it != record.end() && it->is_number() ? it->get<qint64>() : 0;
+}
+
+} // namespace
+
+QString history_time_text(qint64 created) {
+    // The C locale names the months in English whatever the user's locale is.
+    return QLocale::c().toString(QDateTime::fromSecsSinceEpoch(created), QStringLiteral("MMM dd  HH:mm"));
+}
+
+QString history_password_text(const QString& password) {
+    if (password.size() <= SHOWN_WHOLE)
+        return password;
+    return password.left(SHOWN_CUT) + QChar(0x2026);
+}
+
+HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), _history(core::vault::load_history()) {
+    _total = static_cast<int>(_history.size());
+    apply_quill_dialog_frame(this, QStringLiteral("Password History"));
+    setFixedWidth(460);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 22, 24, 22);
+    layout->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->addWidget(make_label(QStringLiteral("Recent Passwords"),
+                                 "color:#9b40f0;font-size:15px;font-weight:800;letter-spacing:1px;"));
+    header->addStretch();
+    QPushButton* clear_btn = make_button(QStringLiteral("Clear All"), CLEAR_STYLE, 28);
+    // No question is asked before clearing, so Enter must never reach this button by accident.
+    clear_btn->setAutoDefault(false);
+    connect(clear_btn, &QPushButton::clicked, this, &HistoryDialog::_clear_all);
+    header->addWidget(clear_btn);
+    layout->addLayout(header);
+
+    if (_total == 0)
+        _build_empty_state();
+    else
+        _build_carousel();
+}
+
+void HistoryDialog::_build_empty_state() {
+    auto* text = make_label(QStringLiteral("No history yet.\nGenerate a password to start tracking."),
+                            "color:#2a1a40;font-size:12px;padding:28px;");
+    text->setAlignment(Qt::AlignCenter);
+    layout()->addWidget(text);
+    QPushButton* close_btn = make_button(QStringLiteral("Close"), EMPTY_CLOSE_STYLE, 38);
+    close_btn->setDefault(true);
+    connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
+    layout()->addWidget(close_btn);
+}
+
+void HistoryDialog::_build_carousel() {
+    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+
+    _counter = make_label(QStringLiteral("1 / %1").arg(_total), "color:#3d2a55;font-size:11px;");
+    _counter->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_counter);
+
+    _card = new QFrame;
+    _card->setObjectName(QStringLiteral("histCard"));
+    _card->setFixedHeight(130);
+    _card->setStyleSheet(QLatin1String(CARD_STYLE));
+    auto* card_layout = new QVBoxLayout(_card);
+    card_layout->setContentsMargins(20, 16, 20, 16);
+    card_layout->setSpacing(8);
+    _ts_lbl = make_label(QString(), "color:#3d2a55;font-size:10px;letter-spacing:0.5px;");
+    _pwd_lbl = make_label(QString(), "color:#c084fc;font-family:'JetBrains Mono','Consolas',monospace;"
+                                     "font-size:13px;letter-spacing:1.5px;");
+    _pwd_lbl->setWordWrap(true);
+    card_layout->addWidget(_ts_lbl);
+    card_layout->addWidget(_pwd_lbl);
+    layout->addWidget(_card);
+
+    _dots_row = new QHBoxLayout;
+    _dots_row->setSpacing(6);
+    _dots_row->addStretch();
+    for (int i = 0; i < std::min(_total, MAX_DOTS); ++i) {
+        auto* dot = new QLabel;
+        dot->setFixedSize(8, 8);
+        _dots.append(dot);
+        _dots_row->addWidget(dot);
+    }
+    _dots_row->addStretch();
+    layout->addLayout(_dots_row);
+
+    auto* nav = new QHBoxLayout;
+    nav->setSpacing(10);
+    _prev_btn = make_button(QStringLiteral("◀"), ARROW_STYLE, 40);
+    _prev_btn->setFixedWidth(40);
+    _use_btn = make_button(QStringLiteral("Use This Password"), USE_STYLE, 40);
+    _use_btn->setDefault(true);
+    _next_btn = make_button(QStringLiteral("▶"), ARROW_STYLE, 40);
+    _next_btn->setFixedWidth(40);
+    nav->addWidget(_prev_btn);
+    nav->addWidget(_use_btn);
+    nav->addWidget(_next_btn);
+    layout->addLayout(nav);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->setSpacing(10);
+    _copy_btn = make_button(QStringLiteral("Copy"), COPY_STYLE, 36);
+    QPushButton* close_btn = make_button(QStringLiteral("Close"), CLOSE_STYLE, 36);
+    bottom->addWidget(_copy_btn);
+    bottom->addWidget(close_btn);
+    layout->addLayout(bottom);
+
+    connect(_prev_btn, &QPushButton::clicked, this, [this] {
+        _prev();
+        _pause_auto();
+    });
+    connect(_next_btn, &QPushButton::clicked, this, [this] {
+        _next();
+        _pause_auto();
+    });
+    connect(_use_btn, &QPushButton::clicked, this, [this] {
+        _use();
+        _pause_auto();
+    });
+    connect(_copy_btn, &QPushButton::clicked, this, &HistoryDialog::_copy);
+    connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
+
+    _auto_timer = new QTimer(this);
+    _auto_timer->setInterval(ADVANCE_MS);
+    connect(_auto_timer, &QTimer::timeout, this, &HistoryDialog::_next);
+    _auto_timer->start();
+    _update_card();
+}
+
+QString HistoryDialog::_shown_password() const {
+    return core::json::text(_history.at(_idx), "password");
+}
+
+void HistoryDialog::_update_card() {
+    if (_total == 0)
+        return;
+    const core::Json& record = _history.at(_idx);
+    _ts_lbl->setText(history_time_text(created_of(record)));
+    _pwd_lbl->setText(history_password_text(_shown_password()));
+    _counter->setText(QStringLiteral("%1 / %2").arg(_idx + 1).arg(_total));
+    const int lit = _idx % static_cast<int>(_dots.size());
+    for (int i = 0; i < _dots.size(); ++i)
+        _dots[i]->setStyleSheet(QLatin1String(i == lit ? DOT_LIT : DOT_PLAIN));
+}
+
+void HistoryDialog::_prev() {
+    if (_total == 0)
+        return;
+    _idx = (_idx - 1 + _total) % _total;
+    _update_card();
+}
+
+void HistoryDialog::_next() {
+    if (_total == 0)
+        return;
+    _idx = (_idx + 1) % _total;
+    _update_card();
+}
+
+void HistoryDialog::_pause_auto() {
+    if (!_auto_timer)
+        return;
+    _auto_timer->stop();
+    // Each pause brings the advance back on its own; the first of them to come restarts it.
+    one_shot(this, PAUSE_MS, QStringLiteral("auto_restart"), [this] { _auto_timer->start(ADVANCE_MS); });
+}
+
+void HistoryDialog::_use() {
+    if (_total == 0)
+        return;
+    selected = _shown_password();
+    _auto_timer->stop();
+    accept();
+}
+
+void HistoryDialog::_copy() {
+    if (_total == 0)
+        return;
+    clipboard::copy_secret(_shown_password());
+    _copy_btn->setText(QStringLiteral("Copied ✓"));
+    one_shot(this, COPY_RETURN_MS, QStringLiteral("copy_return"),
+             [this] { _copy_btn->setText(QStringLiteral("Copy")); });
+}
+
+void HistoryDialog::_clear_all() {
+    if (guarded([] { core::vault::clear_history(); }))
+        reject();
+}
+
+void HistoryDialog::closeEvent(QCloseEvent* event) {
+    if (_auto_timer)
+        _auto_timer->stop();
+    QDialog::closeEvent(event);
+}
+
+} // namespace ui
