@@ -1,12 +1,10 @@
 #include "core/store.h"
+#include "support/file_size_limit.h"
 #include "support/test_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -33,27 +31,6 @@ core::crypto::Key test_key(char fill) {
     key.bytes.fill(static_cast<unsigned char>(fill));
     return key;
 }
-
-// Lowers the largest file size this process may write, so a write fails the way a full disk does
-// (permissions alone would not stop a test running as root).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = old_;
-        lowered.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 } // namespace
 
@@ -89,7 +66,7 @@ private slots:
         const QString path = core::store::data_file(QStringLiteral("vaultgroups.json"));
         write_raw(path, "[\"old\"]");
         {
-            const FileSizeLimit limit(64);
+            const testing_support::FileSizeLimit limit(64);
             QVERIFY_THROWS_EXCEPTION(core::StoreError, core::store::write_file(path, QByteArray(4096, 'x')));
         }
         QCOMPARE(read_raw(path), QByteArray("[\"old\"]"));

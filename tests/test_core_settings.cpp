@@ -1,0 +1,232 @@
+#include "core/notes.h"
+#include "core/store.h"
+#include "core/vault_settings.h"
+#include "support/file_size_limit.h"
+#include "support/test_home.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+namespace vault = core::vault;
+
+namespace {
+
+QByteArray read_raw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void write_raw(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+core::Json config() {
+    return core::json::parse(read_raw(vault::CONFIG_FILE()));
+}
+
+void expect(const vault::VerifyResult& result, bool ok, const QString& message, int seconds) {
+    QCOMPARE(result.ok, ok);
+    QCOMPARE(result.message, message);
+    QCOMPARE(result.seconds, seconds);
+}
+
+QString left_message(int left) {
+    return QStringLiteral("Incorrect password. %1 attempt(s) left.").arg(left);
+}
+
+} // namespace
+
+class TestCoreSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void first_password_writes_its_keys_in_order() {
+        testing_support::TestHome home;
+        QVERIFY(!vault::has_master_password());
+        expect(vault::verify_master_password(QStringLiteral("x")), false,
+               QStringLiteral("No master password set."), 0);
+        QVERIFY(!QFileInfo::exists(home.data_dir()));
+
+        vault::set_master_password(QStringLiteral(" pw "));
+        QVERIFY(vault::has_master_password());
+        QVERIFY(core::store::has_storage_key());
+        const core::Json settings = config();
+        std::vector<std::string> keys;
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            keys.push_back(it.key());
+        QCOMPARE(keys,
+                 (std::vector<std::string>{"password_hash", "salt", "failed_attempts", "lockout_until"}));
+        const QString salt = core::json::text(settings, "salt");
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(salt).hasMatch());
+        QCOMPARE(core::json::text(settings, "password_hash"),
+                 vault::_hash_password(QStringLiteral(" pw "), salt));
+        QCOMPARE(vault::_hash_password(QStringLiteral(" correct horse "), QStringLiteral("0f").repeated(32)),
+                 QStringLiteral("9ce2cce26f091d7e69a401154e4567e1f4673fc7f049b39f5a1ad4d88c9c2935"));
+
+        // Spaces are part of the password.
+        vault::forget_storage_key();
+        expect(vault::verify_master_password(QStringLiteral("pw")), false, left_message(4), 0);
+        expect(vault::verify_master_password(QStringLiteral(" pw ")), true, QString(), 0);
+        QVERIFY(core::store::has_storage_key());
+    }
+
+    void lockout_sequence_and_expiry() {
+        testing_support::TestHome home;
+        testing_support::FakeClock clock;
+        vault::set_master_password(QStringLiteral("right"));
+        for (int round = 0; round < 2; ++round) {
+            for (int left = 4; left >= 1; --left)
+                expect(vault::verify_master_password(QStringLiteral("wrong")), false, left_message(left), 0);
+            expect(vault::verify_master_password(QStringLiteral("wrong")), false,
+                   QStringLiteral("5 failed attempts. Locked for 30 seconds."), 30);
+            QCOMPARE(config().at("failed_attempts"), core::Json(0));
+            QCOMPARE(config().at("lockout_until").get<double>(), clock.now() + 30.0);
+
+            const QByteArray locked = read_raw(vault::CONFIG_FILE());
+            expect(vault::verify_master_password(QStringLiteral("right")), false,
+                   QStringLiteral("Too many attempts. Try again in 30s."), 30);
+            clock.advance(0.5);
+            expect(vault::verify_master_password(QStringLiteral("right")), false,
+                   QStringLiteral("Too many attempts. Try again in 29s."), 29);
+            clock.advance(29.25);
+            expect(vault::verify_master_password(QStringLiteral("wrong")), false,
+                   QStringLiteral("Too many attempts. Try again in 0s."), 0);
+            QCOMPARE(read_raw(vault::CONFIG_FILE()), locked);
+            clock.advance(0.25); // the lockout has run out: counting starts again from 0
+        }
+        vault::forget_storage_key();
+        expect(vault::verify_master_password(QStringLiteral("right")), true, QString(), 0);
+        QCOMPARE(config().at("lockout_until"), core::Json(0));
+    }
+
+    void counter_survives_a_restart_and_resets_on_success() {
+        testing_support::TestHome home;
+        vault::set_master_password(QStringLiteral("right"));
+        for (int left = 4; left >= 2; --left)
+            expect(vault::verify_master_password(QStringLiteral("wrong")), false, left_message(left), 0);
+        // A restart keeps nothing but the files.
+        vault::forget_storage_key();
+        QCOMPARE(config().at("failed_attempts"), core::Json(3));
+        expect(vault::verify_master_password(QStringLiteral("right")), true, QString(), 0);
+        QCOMPARE(config().at("failed_attempts"), core::Json(0));
+        expect(vault::verify_master_password(QStringLiteral("wrong")), false, left_message(4), 0);
+    }
+
+    void damaged_config_stops_every_operation_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("truncated") << QByteArray("{\"password_hash\": \"ab");
+        QTest::newRow("array") << QByteArray("[]");
+        QTest::newRow("text") << QByteArray("\"settings\"");
+        QTest::newRow("empty") << QByteArray("");
+    }
+
+    void damaged_config_stops_every_operation() {
+        testing_support::TestHome home;
+        QFETCH(QByteArray, content);
+        write_raw(vault::CONFIG_FILE(), content);
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::_load_config());
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::has_master_password());
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::set_master_password(QStringLiteral("pw")));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::verify_master_password(QStringLiteral("pw")));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::get_theme());
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::get_auto_lock_minutes());
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::set_auto_lock_minutes(5));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::get_auto_clear_clipboard());
+        QCOMPARE(read_raw(vault::CONFIG_FILE()), content);
+        QVERIFY(!core::store::has_storage_key());
+        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.json"});
+    }
+
+    void getters_defaults_and_unknown_keys_survive() {
+        testing_support::TestHome home;
+        QCOMPARE(vault::get_theme(), QStringLiteral("dark"));
+        QCOMPARE(vault::get_auto_lock_minutes(), 0);
+        QVERIFY(vault::get_auto_clear_clipboard());
+
+        const char* nl = core::json::platform_line_end();
+        write_raw(vault::CONFIG_FILE(),
+                  "{\"theme\": \"blood\", \"window\": {\"x\": 1.5}, \"auto_clear_clipboard\": false}");
+        vault::set_auto_lock_minutes(5);
+        QCOMPARE(read_raw(vault::CONFIG_FILE()), QByteArray("{") + nl + "    \"theme\": \"blood\"," + nl +
+                                                     "    \"window\": {" + nl + "        \"x\": 1.5" + nl +
+                                                     "    }," + nl + "    \"auto_clear_clipboard\": false," +
+                                                     nl + "    \"auto_lock_minutes\": 5" + nl + "}");
+        vault::set_auto_lock_minutes(0);
+        QCOMPARE(config().at("auto_lock_minutes"), core::Json(0));
+        QCOMPARE(vault::get_theme(), QStringLiteral("blood"));
+        QVERIFY(!vault::get_auto_clear_clipboard());
+    }
+
+    void wipe_all_leaves_notes_and_logs() {
+        testing_support::TestHome home;
+        vault::set_master_password(QStringLiteral("pw"));
+        const QStringList wiped{"vault.json", "vaultgroups.json", "config.json", "history.json"};
+        const QStringList kept{"notes.json", "audit.jsonl", "audit.json"};
+        for (const QString& name : wiped + kept)
+            if (name != QLatin1String("config.json"))
+                write_raw(home.data_file(name), "[]");
+        vault::wipe_all();
+        QStringList left = QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
+        QVERIFY(!vault::has_master_password());
+        vault::wipe_all(); // nothing left to delete is no error
+    }
+
+    void password_change_reseals_what_the_old_key_opens() {
+        testing_support::TestHome home;
+        vault::set_master_password(QStringLiteral("old"));
+        const core::crypto::Key old_key = core::store::storage_key();
+        core::store::write_sealed(vault::VAULT_FILE(), core::Json::parse("[{\"site\": \"a\"}]"), 4);
+        write_raw(vault::HISTORY_FILE(), "[{\"password\": \"legacy\", \"created\": 1}]\r\n");
+        core::crypto::Key stranger;
+        stranger.bytes.fill(7);
+        const QByteArray foreign_notes = core::crypto::seal(stranger, "[]", "notes.json");
+        write_raw(core::notes::NOTES_FILE(), foreign_notes);
+        const QByteArray vault_text = core::store::open_sealed_text(vault::VAULT_FILE(), old_key);
+
+        vault::set_master_password(QStringLiteral("new"));
+        const core::crypto::Key new_key = core::store::storage_key();
+        QVERIFY(new_key.bytes != old_key.bytes);
+        QCOMPARE(core::store::open_sealed_text(vault::VAULT_FILE(), new_key), vault_text);
+        QVERIFY_THROWS_EXCEPTION(core::StoreError,
+                                 core::store::open_sealed_text(vault::VAULT_FILE(), old_key));
+        QVERIFY(read_raw(vault::HISTORY_FILE()).startsWith("QVS\x01"));
+        QCOMPARE(core::store::open_sealed_text(vault::HISTORY_FILE(), new_key),
+                 QByteArray("[{\"password\": \"legacy\", \"created\": 1}]\r\n"));
+        QCOMPARE(read_raw(core::notes::NOTES_FILE()), foreign_notes);
+
+        // Without a held key (first run after a wipe) nothing is re-sealed.
+        vault::forget_storage_key();
+        const QByteArray sealed_now = read_raw(vault::VAULT_FILE());
+        vault::set_master_password(QStringLiteral("third"));
+        QCOMPARE(read_raw(vault::VAULT_FILE()), sealed_now);
+    }
+
+    void failed_password_change_puts_everything_back() {
+        testing_support::TestHome home;
+        vault::set_master_password(QStringLiteral("old"));
+        const core::crypto::Key old_key = core::store::storage_key();
+        core::store::write_sealed(vault::VAULT_FILE(), core::Json::array({std::string(8192, 'x')}), 4);
+        const QByteArray old_config = read_raw(vault::CONFIG_FILE());
+        const QByteArray old_vault = read_raw(vault::VAULT_FILE());
+        {
+            const testing_support::FileSizeLimit limit(4096); // config.json fits, vault.json does not
+            QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::set_master_password(QStringLiteral("new")));
+        }
+        QCOMPARE(read_raw(vault::CONFIG_FILE()), old_config);
+        QCOMPARE(read_raw(vault::VAULT_FILE()), old_vault);
+        QVERIFY(core::store::storage_key().bytes == old_key.bytes);
+        vault::forget_storage_key();
+        expect(vault::verify_master_password(QStringLiteral("old")), true, QString(), 0);
+        QCOMPARE(core::store::read_sealed(vault::VAULT_FILE()).size(), std::size_t{1});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoreSettings)
+#include "test_core_settings.moc"
