@@ -1,0 +1,69 @@
+#include "core/audit.h"
+
+#include "core/clock.h"
+#include "core/store.h"
+
+#include <QFile>
+
+namespace core::audit {
+
+namespace {
+
+QByteArray line_of(const Json& record) {
+    return QByteArray::fromStdString(json::dump_oneline(record)) + json::platform_line_end();
+}
+
+// Rewrites the log with its newest MAX_ENTRIES records, oldest first.
+void trim() {
+    const Json newest_first = load();
+    if (newest_first.size() <= static_cast<std::size_t>(MAX_ENTRIES))
+        return;
+    QByteArray text;
+    for (auto it = newest_first.begin() + MAX_ENTRIES; it != newest_first.begin();)
+        text += line_of(*--it);
+    store::write_file(AUDIT_FILE(), text);
+}
+
+} // namespace
+
+QString AUDIT_FILE() {
+    return store::data_file(QStringLiteral("audit.jsonl"));
+}
+
+void log(const QString& action, const QString& detail) {
+    store::ensure_data_dir();
+    const Json record{
+        {"ts", clock::now_seconds()}, {"action", json::to_utf8(action)}, {"detail", json::to_utf8(detail)}};
+    store::append_file(AUDIT_FILE(), line_of(record));
+    trim();
+}
+
+Json load() {
+    const QString path = AUDIT_FILE();
+    Json records = Json::array();
+    if (!QFile::exists(path))
+        return records;
+    const QList<QByteArray> lines = store::read_file(path).split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QByteArray line = it->trimmed();
+        if (line.isEmpty())
+            continue;
+        try {
+            Json record = json::parse(line);
+            // A line that parses but is no object is not a record the viewer could show.
+            if (record.is_object())
+                records.push_back(std::move(record));
+        } catch (const StoreError&) {
+            // a damaged line is left out; the next trim drops it from the file
+        }
+    }
+    return records;
+}
+
+void clear() {
+    QFile file(AUDIT_FILE());
+    if (file.exists() && !file.remove())
+        throw StoreError(QStringLiteral("Cannot delete audit.jsonl: %1").arg(file.errorString()));
+}
+
+} // namespace core::audit
