@@ -17,7 +17,8 @@ void ensure_data_dir();
 
 // Whole-file safe write through QSaveFile, mode 0600; throws StoreError and leaves the old file.
 void write_file(const QString& path, const QByteArray& bytes);
-// Reads a whole file; throws StoreError when it exists but cannot be read.
+// Reads a whole file; throws StoreError when it cannot be read (a missing file included:
+// callers that have a default for a missing file check for it first).
 QByteArray read_file(const QString& path);
 // Appends bytes (audit.jsonl); creates the file with mode 0600.
 void append_file(const QString& path, const QByteArray& bytes);
@@ -27,7 +28,8 @@ Json read_json_file(const QString& path);
 void write_json_file(const QString& path, const Json& value, int indent);
 
 // Sealed files (vault.json, history.json, notes.json). Plain JSON from an earlier version is
-// read as such; everything else is opened with the held storage key.
+// read as such, even with no key held; everything else is opened with the held storage key.
+// write_sealed always seals (LF line breaks inside) and needs a held key.
 Json read_sealed(const QString& path);
 void write_sealed(const QString& path, const Json& value, int indent);
 // The plain JSON text inside a sealed (or legacy plain) file, opened with `key`.
