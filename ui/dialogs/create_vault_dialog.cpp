@@ -1,0 +1,42 @@
+#include "ui/dialogs/create_vault_dialog.h"
+
+#include "core/vault_groups.h"
+#include "ui/action_guard.h"
+
+namespace ui {
+
+CreateVaultDialog::CreateVaultDialog(QWidget* parent)
+    : VaultFormDialog(
+          Form{
+              QStringLiteral("Create Vault"),
+              QStringLiteral("CREATE NEW VAULT"),
+              {},
+              {},
+              QStringLiteral("e.g. Work, Personal, Gaming\u2026"),
+              QStringLiteral("Short description of this vault\u2026"),
+              core::vault::DEFAULT_AVATARS().first(),
+              QStringLiteral("Create Vault"),
+          },
+          parent) {}
+
+void CreateVaultDialog::_do_create() {
+    const QString name = _required_name();
+    if (name.isEmpty())
+        return;
+    if (guarded([&] { core::vault::create_group(name, _description(), _selected_avatar); }))
+        accept();
+}
+
+std::optional<core::Json> create_vault_and_reread(QWidget* parent, core::Json& groups) {
+    CreateVaultDialog dialog(parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    if (!guarded([&] { groups = core::vault::get_all_groups(); }))
+        return std::nullopt;
+    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+        if (core::json::text(*it, "id") != core::vault::DEFAULT_VAULT_ID)
+            return *it;
+    return std::nullopt;
+}
+
+} // namespace ui

@@ -1,0 +1,58 @@
+#include "ui/dialogs/edit_vault_dialog.h"
+
+#include "core/vault_entries.h"
+#include "ui/action_guard.h"
+#include "ui/dialogs/vault_dialog_parts.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+using core::json::text;
+
+EditVaultDialog::EditVaultDialog(const core::Json& group, QWidget* parent)
+    : VaultFormDialog(
+          Form{
+              QStringLiteral("Edit Vault"),
+              QStringLiteral("EDIT VAULT"),
+              text(group, "name"),
+              text(group, "description"),
+              {},
+              {},
+              text(group, "avatar", core::vault::DEFAULT_AVATARS().first()),
+              QStringLiteral("Save Changes"),
+          },
+          parent),
+      _group(group) {
+    auto* del = vault_parts::button(
+        QStringLiteral("Delete This Vault"), 36,
+        QStringLiteral(
+            "QPushButton{background:rgba(220,30,60,0.06);color:#f87171;border:1px solid rgba(220,30,60,0.2);"
+            "border-radius:9px;font-size:11px;font-weight:600;}"
+            "QPushButton:hover{background:#ff2d6f;color:white;border-color:#ff2d6f;}"));
+    del->setAutoDefault(false);
+    connect(del, &QPushButton::clicked, this, &EditVaultDialog::_do_delete);
+    _layout->addWidget(del);
+}
+
+void EditVaultDialog::_do_save() {
+    const QString name = _required_name();
+    if (name.isEmpty())
+        return;
+    if (guarded(
+            [&] { core::vault::update_group(text(_group, "id"), name, _description(), _selected_avatar); }))
+        accept();
+}
+
+void EditVaultDialog::_do_delete() {
+    const QString question =
+        QStringLiteral("Delete vault '%1' ?\n\nAll entries will be moved to  'Not Stored Yet'.")
+            .arg(text(_group, "name"));
+    if (!vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Vault"), question))
+        return;
+    if (guarded([&] { core::vault::delete_group(text(_group, "id")); }))
+        accept();
+}
+
+} // namespace ui

@@ -1,0 +1,78 @@
+#include "ui/dialogs/move_vault_dialog.h"
+
+#include "core/vault_groups.h"
+#include "ui/action_guard.h"
+#include "ui/dialogs/create_vault_dialog.h"
+#include "ui/dialogs/vault_dialog_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+using namespace vault_parts;
+using core::json::text;
+
+MoveVaultDialog::MoveVaultDialog(int index, const core::Json& entry, const core::vault::Vault& vault,
+                                 QWidget* parent)
+    : QDialog(parent), _index(index), _entry(entry), _vault(vault),
+      _current_gid(text(entry, "vault_id", core::vault::DEFAULT_VAULT_ID)),
+      _groups(core::vault::get_all_groups()), _selected_gid(_current_gid) {
+    _layout = dialog_layout(this, QStringLiteral("Move to Vault"), 400, 28, 24, 28, 14);
+    _layout->addWidget(title_caption(QStringLiteral("MOVE TO VAULT")));
+    auto* moving = new QLabel(QStringLiteral("Moving: ") + site_of(entry));
+    moving->setStyleSheet(QStringLiteral("color:#5a4070;font-size:12px;"));
+    _layout->addWidget(moving);
+    _layout->addWidget(divider());
+
+    for (const core::Json& group : _groups)
+        _layout->addWidget(_add_vault_btn(group, true));
+    _create_btn = create_vault_button(40, false);
+    connect(_create_btn, &QPushButton::clicked, this, &MoveVaultDialog::_create_and_pick);
+    _layout->addWidget(_create_btn);
+    _pick(_current_gid);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    auto* cancel = secondary_button(QStringLiteral("Cancel"), 42);
+    auto* move = primary_button(QStringLiteral("Move Here"), 42);
+    cancel->setAutoDefault(false);
+    move->setDefault(true);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(move, &QPushButton::clicked, this, &MoveVaultDialog::_do_move);
+    buttons->addWidget(cancel);
+    buttons->addWidget(move);
+    _layout->addLayout(buttons);
+}
+
+QPushButton* MoveVaultDialog::_add_vault_btn(const core::Json& group, bool with_description) {
+    const QString gid = text(group, "id");
+    auto* btn = vault_button(group, with_description);
+    connect(btn, &QPushButton::clicked, this, [this, gid] { _pick(gid); });
+    _vault_btns.emplace_back(gid, btn);
+    return btn;
+}
+
+void MoveVaultDialog::_pick(const QString& gid) {
+    _selected_gid = gid;
+    restyle_vault_buttons(_vault_btns, gid);
+}
+
+void MoveVaultDialog::_create_and_pick() {
+    const std::optional<core::Json> created = create_vault_and_reread(this, _groups);
+    if (!created)
+        return;
+    // Until the dialog opens again the new vault shows its icon and name only.
+    _layout->insertWidget(_layout->indexOf(_create_btn), _add_vault_btn(*created, false));
+    _pick(text(*created, "id"));
+}
+
+void MoveVaultDialog::_do_move() {
+    if (_selected_gid != _current_gid && !guarded([&] { _vault.move_entry(_index, _selected_gid); }))
+        return;
+    accept();
+}
+
+} // namespace ui

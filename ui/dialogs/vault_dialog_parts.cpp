@@ -1,0 +1,196 @@
+#include "ui/dialogs/vault_dialog_parts.h"
+
+#include "core/vault_groups.h"
+#include "ui/dialogs/quill_dialog.h"
+#include "ui/theme.h"
+
+#include <QColor>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPalette>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui::vault_parts {
+
+using core::json::text;
+
+void set_letter_spacing(QWidget* widget, double pixels) {
+    QFont font = widget->font();
+    font.setLetterSpacing(QFont::AbsoluteSpacing, pixels);
+    widget->setFont(font);
+}
+
+void set_placeholder_colour(QLineEdit* field, const QColor& colour) {
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::PlaceholderText, colour);
+    field->setPalette(palette);
+}
+
+QVBoxLayout* dialog_layout(QDialog* dialog, const QString& title, int width, int side_margin, int top_margin,
+                           int bottom_margin, int spacing) {
+    apply_quill_dialog_frame(dialog, title);
+    dialog->setFixedWidth(width);
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(side_margin, top_margin, side_margin, bottom_margin);
+    layout->setSpacing(spacing);
+    return layout;
+}
+
+QLabel* title_caption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("color:#a855f7;font-size:11px;font-weight:800;"));
+    set_letter_spacing(label, 3);
+    return label;
+}
+
+QLabel* section_caption(const QString& text) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(QStringLiteral("color:#4a3366;font-size:10px;font-weight:700;"));
+    set_letter_spacing(label, 2);
+    return label;
+}
+
+QFrame* divider() {
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setStyleSheet(QStringLiteral("background:#1e1438;max-height:1px;border:none;"));
+    return line;
+}
+
+QLabel* error_line() {
+    auto* label = new QLabel;
+    label->setStyleSheet(QStringLiteral("color:#f87171;font-size:11px;"));
+    return label;
+}
+
+QLineEdit* field(const QString& text, const QString& placeholder) {
+    auto* edit = new QLineEdit(text);
+    edit->setPlaceholderText(placeholder);
+    edit->setFixedHeight(42);
+    edit->setStyleSheet(QStringLiteral(
+        "QLineEdit{background:#0d0a1e;border:1px solid #2a1a40;border-radius:10px;padding:0 14px;"
+        "color:#e2d5f8;font-size:13px;}"
+        "QLineEdit:focus{border-color:#7b2fff;background:#110e24;}"));
+    set_placeholder_colour(edit, QColor(0x2a, 0x1a, 0x40));
+    return edit;
+}
+
+QString primary_button_style() {
+    return QStringLiteral(
+        "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #5b1fcc,stop:1 #9b40f0);"
+        "color:white;border:none;border-radius:10px;font-weight:700;font-size:13px;}"
+        "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7b2fff,stop:1 #b060ff);}");
+}
+
+QPushButton* button(const QString& text, int height, const QString& style) {
+    auto* btn = new QPushButton(text);
+    btn->setFixedHeight(height);
+    btn->setCursor(Qt::PointingHandCursor);
+    btn->setStyleSheet(style);
+    return btn;
+}
+
+QPushButton* primary_button(const QString& text, int height) {
+    return button(text, height, primary_button_style());
+}
+
+QPushButton* secondary_button(const QString& text, int height) {
+    return button(text, height,
+                  QStringLiteral("QPushButton{background:#1a1230;color:#5a4070;border:1px solid #2a1a40;"
+                                 "border-radius:10px;font-weight:600;font-size:13px;}"
+                                 "QPushButton:hover{color:white;border-color:#7c3aed;}"));
+}
+
+QPushButton* reveal_button(const QString& text) {
+    return button(text, 34,
+                  QStringLiteral("QPushButton{background:#1a1230;color:#5a4070;border:1px solid #2a1a40;"
+                                 "border-radius:8px;font-size:11px;}"
+                                 "QPushButton:hover{color:#a855f7;border-color:#7c3aed;}"));
+}
+
+QString vault_button_style(bool selected) {
+    if (selected)
+        return QStringLiteral(
+            "QPushButton{background:rgba(123,47,255,0.22);color:#e2d5f8;border:1.5px solid #7b2fff;"
+            "border-radius:10px;font-size:12px;font-weight:700;text-align:left;padding-left:14px;}");
+    return QStringLiteral(
+        "QPushButton{background:rgba(123,47,255,0.06);color:#8870aa;"
+        "border:1px solid rgba(123,47,255,0.18);border-radius:10px;font-size:12px;font-weight:600;"
+        "text-align:left;padding-left:14px;}"
+        "QPushButton:hover{background:rgba(123,47,255,0.14);color:#c084fc;"
+        "border-color:rgba(123,47,255,0.4);}");
+}
+
+QString vault_button_label(const core::Json& group, bool with_description) {
+    QString label = text(group, "avatar", core::vault::DEFAULT_GROUP_AVATAR) + QStringLiteral("  ") +
+                    text(group, "name", QStringLiteral("Vault"));
+    const QString description = text(group, "description");
+    if (with_description && !description.isEmpty())
+        label += QStringLiteral("  \u2014  ") + description;
+    return label;
+}
+
+QPushButton* vault_button(const core::Json& group, bool with_description) {
+    auto* btn = button(vault_button_label(group, with_description), 44, vault_button_style(false));
+    btn->setAutoDefault(false);
+    return btn;
+}
+
+void restyle_vault_buttons(const std::vector<std::pair<QString, QPushButton*>>& buttons,
+                           const QString& selected_id) {
+    for (const auto& [id, btn] : buttons)
+        btn->setStyleSheet(vault_button_style(id == selected_id));
+}
+
+QPushButton* create_vault_button(int height, bool hover_border) {
+    const QString style =
+        QStringLiteral("QPushButton{background:rgba(168,85,247,0.07);color:#9b40f0;border:1px dashed "
+                       "rgba(168,85,247,%1);"
+                       "border-radius:10px;font-size:12px;font-weight:700;text-align:left;padding-left:14px;}"
+                       "QPushButton:hover{background:rgba(168,85,247,0.15);color:#c084fc;%2}")
+            .arg(hover_border ? QStringLiteral("0.35") : QStringLiteral("0.3"),
+                 hover_border ? QStringLiteral("border-color:#a855f7;") : QString());
+    auto* btn = button(QStringLiteral("  + Create New Vault"), height, style);
+    btn->setAutoDefault(false);
+    return btn;
+}
+
+QString site_of(const core::Json& entry) {
+    return text(entry, "site", QStringLiteral("?"));
+}
+
+QString avatar_letter(const QString& site) {
+    if (site.isEmpty())
+        return {};
+    // A site may start with a character outside the basic plane; never split its surrogate pair.
+    const int length = site.at(0).isHighSurrogate() && site.size() > 1 ? 2 : 1;
+    return site.left(length).toUpper();
+}
+
+QString avatar_style(const QString& colour1, const QString& colour2, int radius, int weight, int font_px,
+                     const QString& extra) {
+    return QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 %1,stop:1 %2);"
+                          "border-radius:%3px;color:white;font-weight:%4;font-size:%5px;border:none;%6")
+        .arg(colour1, colour2)
+        .arg(radius)
+        .arg(weight)
+        .arg(font_px)
+        .arg(extra);
+}
+
+bool ask_yes_cancel(QWidget* parent, const QString& title, const QString& text) {
+    QMessageBox box(parent);
+    box.setIcon(QMessageBox::NoIcon);
+    box.setWindowTitle(title);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    _style_msgbox(&box);
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace ui::vault_parts
