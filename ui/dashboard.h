@@ -2,6 +2,7 @@
 
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
+#include "ui/window_drag.h"
 
 #include <QIcon>
 #include <QPointer>
@@ -49,10 +50,11 @@ public:
     core::PasswordGenerator generator;
     core::vault::Vault vault;
 
-    // Applies a card style text of the "QWidget#dashCard{background:..;border:1px solid ..;border-radius:..px;}"
-    // form (or empty for none). The card paints it itself, so no subtree is restyled.
+    // Applies a card style text of the "QWidget#dashCard{background:..;border:1px solid
+    // ..;border-radius:..px;}" form (or empty for none). The card paints it itself, so no subtree is
+    // restyled.
     void _set_card_style(const QString& style);
-    QString _card_style() const { return _card_style_text; }
+    QString _card_style() const;
 
     // ---- generator panel ----
     EQWidget* eq = nullptr;
@@ -91,18 +93,22 @@ private:
     friend class DashboardTestAccess;
 
     // ---- frame (dashboard.cpp, dashboard_frame.cpp) ----
-    std::optional<QPoint> _drag_pos;
+    WindowDrag _drag{54}; // the 8 px margin and the 46 px title bar
     QIcon _icon;
     GlowCard* _card = nullptr;
-    QString _card_style_text;
     double _border_hue = 0.0;
     QTimer* _border_timer = nullptr;
     int _fade_step = 0;
     QFrame* _left_panel = nullptr;
     QFrame* _right_panel = nullptr;
 
+    void _build_scan_lines();
     QWidget* _build_title_bar();
+    QWidget* _build_badge();
+    QPushButton* _window_button(const QString& text, const QString& tooltip, const QString& hover);
     QWidget* _build_body();
+    QFrame* _build_panel(int spacing);
+    void _apply_theme_sheet();
     void _tick_border();
     void _fade_in_step();
     QWidget* _sec(const QString& text);
@@ -127,6 +133,8 @@ private:
 
     void _update_strength();
     void _scramble_text(const QString& password);
+    // One step of the reveal: `step` of the ten scrambled frames, or the final password at ten.
+    void _scramble_step(const QString& password, int step);
     void _spawn_float_chars(const QString& password);
     void _clear_clipboard();
     void _toggle_show();

@@ -1,0 +1,190 @@
+#include "core/vault_settings.h"
+#include "support/test_home.h"
+#include "ui/card_border.h"
+#include "ui/dashboard.h"
+#include "ui/widgets/glow_card.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QtTest>
+
+namespace ui {
+
+class DashboardTestAccess {
+public:
+    static void tick_border(Dashboard& d) { d._tick_border(); }
+    static double hue(const Dashboard& d) { return d._border_hue; }
+    static GlowCard* card(const Dashboard& d) { return d._card; }
+    static bool dragging(const Dashboard& d) { return d._drag.drag_pos().has_value(); }
+    static void fade_step(Dashboard& d) { d._fade_in_step(); }
+    static QTimer* border_timer(const Dashboard& d) { return d._border_timer; }
+    static QTimer* auto_lock_timer(const Dashboard& d) { return d._auto_lock_timer; }
+    static QTimer* scan_timer(const Dashboard& d) { return d._scan_timer; }
+    static QTimer* clipboard_timer(const Dashboard& d) { return d._clipboard_timer; }
+};
+
+} // namespace ui
+
+using ui::Dashboard;
+using ui::DashboardTestAccess;
+
+namespace {
+
+// A fresh home with a master password, so the main window's entry store can open.
+struct UnlockedHome {
+    testing_support::TestHome home;
+    UnlockedHome() { core::vault::set_master_password(QStringLiteral("frame-test")); }
+};
+
+void write_theme(const QString& theme) {
+    core::Json settings = core::vault::_load_config();
+    settings["theme"] = theme.toStdString();
+    core::vault::_save_config(settings);
+}
+
+void send_mouse(QWidget& window, QEvent::Type type, QPoint pos, Qt::MouseButton button,
+                Qt::MouseButtons held) {
+    QMouseEvent event(type, QPointF(pos), QPointF(window.mapToGlobal(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
+
+} // namespace
+
+class TestDashboardFrame : public QObject {
+    Q_OBJECT
+
+private slots:
+    void construction_builds_the_frame();
+    void border_cycle_returns_to_palette_zero();
+    void alpha_written_with_two_decimals_data();
+    void alpha_written_with_two_decimals();
+    void card_paints_its_own_border_and_glow();
+    void blood_theme_keeps_a_fixed_glow();
+    void drag_starts_only_in_the_top_strip();
+    void fade_in_reaches_full_opacity_in_fourteen_steps();
+};
+
+void TestDashboardFrame::construction_builds_the_frame() {
+    UnlockedHome home;
+    Dashboard dash;
+    QCOMPARE(dash.size(), QSize(920, 660));
+    QCOMPARE(dash.minimumSize(), QSize(920, 660));
+    QCOMPARE(dash.maximumSize(), QSize(920, 660));
+    QVERIFY(dash.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(dash.testAttribute(Qt::WA_TranslucentBackground));
+    QCOMPARE(dash.windowTitle(), QStringLiteral("QuillVane"));
+    QVERIFY(dash.findChild<QWidget*>(QStringLiteral("dashCard")));
+    QVERIFY(dash.findChild<QWidget*>(QStringLiteral("titleBar")));
+    QVERIFY(dash.findChild<QWidget*>(QStringLiteral("dashBody")));
+    const auto panels = dash.findChildren<QFrame*>(QStringLiteral("panel"));
+    QCOMPARE(panels.size(), 2);
+    QCOMPARE(panels[0]->maximumWidth(), 240);
+
+    QCOMPARE(DashboardTestAccess::auto_lock_timer(dash)->interval(), 1000);
+    QVERIFY(DashboardTestAccess::auto_lock_timer(dash)->isActive());
+    QCOMPARE(DashboardTestAccess::border_timer(dash)->interval(), 40);
+    QVERIFY(DashboardTestAccess::border_timer(dash)->isActive());
+    QVERIFY(!DashboardTestAccess::scan_timer(dash)->isActive());
+    QVERIFY(DashboardTestAccess::clipboard_timer(dash)->isSingleShot());
+    QVERIFY(!DashboardTestAccess::clipboard_timer(dash)->isActive());
+    QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), QColor(123, 47, 255, 180));
+}
+
+void TestDashboardFrame::border_cycle_returns_to_palette_zero() {
+    UnlockedHome home;
+    Dashboard dash;
+    for (int i = 0; i < 333; ++i)
+        DashboardTestAccess::tick_border(dash);
+    QVERIFY(qAbs(DashboardTestAccess::hue(dash) - 5.994) < 1e-9);
+    DashboardTestAccess::tick_border(dash);
+    QCOMPARE(DashboardTestAccess::hue(dash), 0.0);
+    QCOMPARE(dash._card_style(), QStringLiteral("QWidget#dashCard{background:#060410;border:1px solid "
+                                                "rgba(123,47,255,0.55);border-radius:18px;}"));
+    QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), QColor(123, 47, 255, 140));
+}
+
+void TestDashboardFrame::alpha_written_with_two_decimals_data() {
+    QTest::addColumn<double>("hue");
+    QTest::addColumn<QString>("border");
+    QTest::newRow("palette 5, alpha 148") << 5.0 << QStringLiteral("rgba(176,96,255,0.58)");
+    QTest::newRow("palette 2, alpha 130") << 2.0 << QStringLiteral("rgba(99,28,200,0.51)");
+    QTest::newRow("halfway 0 to 1") << 0.5 << QStringLiteral("rgba(145,66,251,0.57)");
+}
+
+void TestDashboardFrame::alpha_written_with_two_decimals() {
+    QFETCH(double, hue);
+    QFETCH(QString, border);
+    QVERIFY2(
+        ui::border_style(ui::border_colour(hue)).contains(QStringLiteral("border:1px solid ") + border + ";"),
+        qPrintable(ui::border_style(ui::border_colour(hue))));
+}
+
+void TestDashboardFrame::card_paints_its_own_border_and_glow() {
+    UnlockedHome home;
+    Dashboard dash;
+    dash._set_card_style(
+        QStringLiteral("QWidget#dashCard{background:#0a0507;border:1px solid #ef4444;border-radius:16px;}"));
+    QCOMPARE(
+        dash._card_style(),
+        QStringLiteral("QWidget#dashCard{background:#0a0507;border:1px solid #ef4444;border-radius:16px;}"));
+    QImage image(dash.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    dash.render(&image);
+    // Left border of the card (the window margin is 8 px), then the card's own background.
+    QCOMPARE(image.pixelColor(8, 330), QColor(0xef, 0x44, 0x44));
+    QCOMPARE(image.pixelColor(9, 330), QColor(0x0a, 0x05, 0x07));
+    // The glow in the margin: violet, strongest next to the card.
+    const QColor near = image.pixelColor(7, 330);
+    const QColor far = image.pixelColor(0, 330);
+    QVERIFY(near.alpha() > far.alpha());
+    QVERIFY(far.alpha() > 0);
+    QVERIFY(near.blue() > near.green());
+}
+
+void TestDashboardFrame::blood_theme_keeps_a_fixed_glow() {
+    UnlockedHome home;
+    write_theme(QStringLiteral("blood"));
+    Dashboard dash;
+    QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), QColor(220, 0, 30, 180));
+    for (int i = 0; i < 30; ++i)
+        DashboardTestAccess::tick_border(dash);
+    QCOMPARE(DashboardTestAccess::hue(dash), 0.0);
+    QVERIFY(dash._card_style().isEmpty());
+    QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), QColor(220, 0, 30, 180));
+}
+
+void TestDashboardFrame::drag_starts_only_in_the_top_strip() {
+    UnlockedHome home;
+    Dashboard dash;
+    dash.move(100, 100);
+    send_mouse(dash, QEvent::MouseButtonPress, {300, 54}, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(!DashboardTestAccess::dragging(dash));
+    send_mouse(dash, QEvent::MouseButtonPress, {300, 53}, Qt::LeftButton, Qt::LeftButton);
+    QVERIFY(DashboardTestAccess::dragging(dash));
+
+    const QPoint start = dash.pos();
+    send_mouse(dash, QEvent::MouseMove, {320, 63}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
+    QCOMPARE(dash.pos(), start);
+    send_mouse(dash, QEvent::MouseMove, {320, 63}, Qt::NoButton, Qt::LeftButton);
+    QCOMPARE(dash.pos(), start + QPoint(20, 10));
+    send_mouse(dash, QEvent::MouseButtonRelease, {320, 63}, Qt::LeftButton, Qt::NoButton);
+    QVERIFY(!DashboardTestAccess::dragging(dash));
+}
+
+void TestDashboardFrame::fade_in_reaches_full_opacity_in_fourteen_steps() {
+    UnlockedHome home;
+    Dashboard dash;
+    dash.show();
+    QCOMPARE(dash.windowOpacity(), 0.0);
+    for (int i = 1; i < 14; ++i) {
+        DashboardTestAccess::fade_step(dash);
+        QVERIFY(dash.windowOpacity() < 1.0);
+    }
+    DashboardTestAccess::fade_step(dash);
+    QCOMPARE(dash.windowOpacity(), 1.0);
+}
+
+QTEST_MAIN(TestDashboardFrame)
+#include "test_ui_dashboard_frame.moc"

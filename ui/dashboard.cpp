@@ -1,0 +1,117 @@
+#include "ui/dashboard.h"
+
+#include "core/clock.h"
+#include "core/vault_settings.h"
+#include "ui/widgets/glow_card.h"
+
+#include <QFrame>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int FADE_STEPS = 14;
+
+} // namespace
+
+// The order matters: the idle-lock tick runs from step 6 on, before the window is built.
+Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
+    _icon = icon;
+
+    _scan_timer = new QTimer(this);
+    connect(_scan_timer, &QTimer::timeout, this, &Dashboard::_run_scan);
+    _clipboard_timer = new QTimer(this);
+    _clipboard_timer->setSingleShot(true);
+    connect(_clipboard_timer, &QTimer::timeout, this, &Dashboard::_clear_clipboard);
+
+    _last_activity = core::clock::now();
+    _lock_warned = false;
+    _auto_lock_timer = new QTimer(this);
+    connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
+    _auto_lock_timer->start(1000);
+
+    setWindowTitle(QStringLiteral("QuillVane"));
+    setFixedSize(920, 660);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    _card = new GlowCard(this);
+    _card->setObjectName(QStringLiteral("dashCard"));
+    auto* card_layout = new QVBoxLayout(_card);
+    card_layout->setContentsMargins(0, 0, 0, 0);
+    card_layout->setSpacing(0);
+    outer->addWidget(_card);
+
+    const bool blood = core::vault::get_theme() == QLatin1String("blood");
+    _card->set_glow_colour(blood ? QColor(220, 0, 30, 180) : QColor(123, 47, 255, 180));
+
+    _build_scan_lines();
+
+    _border_hue = 0.0;
+    _border_timer = new QTimer(this);
+    connect(_border_timer, &QTimer::timeout, this, &Dashboard::_tick_border);
+    _border_timer->start(40);
+
+    card_layout->addWidget(_build_title_bar());
+    card_layout->addWidget(_build_body());
+
+    auto* left_layout = static_cast<QVBoxLayout*>(_left_panel->layout());
+    left_layout->addSpacing(4);
+    _hist_btn = _build_history_button();
+    _hist_btn->setFixedHeight(28);
+    left_layout->addWidget(_hist_btn);
+    _connect_generator_panel();
+
+    _refresh_vault();
+    _update_strength();
+
+    _apply_theme_sheet();
+
+    QTimer::singleShot(2000, this, &Dashboard::_check_update);
+}
+
+Dashboard::~Dashboard() = default;
+
+void Dashboard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setWindowOpacity(0.0);
+    _fade_step = 0;
+    QTimer::singleShot(10, this, &Dashboard::_fade_in_step);
+}
+
+void Dashboard::_fade_in_step() {
+    ++_fade_step;
+    const double opacity = std::min(1.0, static_cast<double>(_fade_step) / FADE_STEPS);
+    setWindowOpacity(opacity);
+    if (opacity < 1.0)
+        QTimer::singleShot(14, this, &Dashboard::_fade_in_step);
+}
+
+void Dashboard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+}
+
+void Dashboard::mousePressEvent(QMouseEvent* event) {
+    _activity();
+    _drag.press(this, event);
+}
+
+void Dashboard::mouseMoveEvent(QMouseEvent* event) {
+    _activity();
+    _drag.move(this, event);
+}
+
+void Dashboard::mouseReleaseEvent(QMouseEvent*) {
+    _drag.release();
+}
+
+} // namespace ui

@@ -1,0 +1,311 @@
+#include "ui/dashboard.h"
+
+#include "app/resources.h"
+#include "core/store_error.h"
+#include "core/vault_settings.h"
+#include "ui/card_border.h"
+#include "ui/widgets/glow_card.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace ui {
+
+namespace {
+
+// Faint horizontal scan lines over the card: in every 4 px, 3 px clear and 1 px of black at 6 %.
+class ScanLineLayer : public QWidget {
+public:
+    explicit ScanLineLayer(QWidget* card) : QWidget(card) {
+        QImage tile(1, 4, QImage::Format_ARGB32_Premultiplied);
+        tile.fill(Qt::transparent);
+        tile.setPixelColor(0, 3, QColor(0, 0, 0, 15));
+        _brush = QBrush(tile);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(parentWidget()->rect()), 18, 18);
+        painter.fillPath(shape, _brush);
+    }
+
+private:
+    QBrush _brush;
+};
+
+// The soft violet ring behind the title-bar badge.
+class GlowRing : public QWidget {
+public:
+    explicit GlowRing(QWidget* parent) : QWidget(parent) {
+        setFixedSize(46, 46);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient gradient(QPointF(23, 23), 23);
+        gradient.setColorAt(0.0, QColor(123, 47, 255, 71));
+        gradient.setColorAt(0.55, QColor(123, 47, 255, 20));
+        gradient.setColorAt(0.75, Qt::transparent);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(gradient);
+        painter.drawEllipse(rect());
+    }
+};
+
+QLabel* styled_label(const QString& text, const QString& style) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QString read_utf8(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+void Dashboard::_build_scan_lines() {
+    auto* layer = new ScanLineLayer(_card);
+    layer->setGeometry(0, 0, 2000, 2000);
+    layer->raise();
+}
+
+QWidget* Dashboard::_build_badge() {
+    auto* box = new QWidget;
+    box->setFixedSize(46, 46);
+    box->setStyleSheet(QStringLiteral("background:transparent;"));
+    new GlowRing(box);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(7, 7, 7, 7);
+    auto* badge =
+        styled_label(QStringLiteral("QV"),
+                     QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #5b1fcc,stop:1 "
+                                    "#9b40f0);border-radius:9px;color:white;font-size:11px;"
+                                    "font-weight:800;letter-spacing:1px;border:none;"));
+    badge->setFixedSize(32, 32);
+    badge->setAlignment(Qt::AlignCenter);
+    layout->addWidget(badge, 0, Qt::AlignCenter);
+    return box;
+}
+
+QPushButton* Dashboard::_window_button(const QString& text, const QString& tooltip, const QString& hover) {
+    auto* button = new QPushButton(text);
+    button->setToolTip(tooltip);
+    button->setFixedSize(34, 30);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton{background:transparent;color:#3d2a55;border:none;font-size:11px;"
+                       "border-radius:7px;}QPushButton:hover{background:%1;color:white;}")
+            .arg(hover));
+    return button;
+}
+
+QWidget* Dashboard::_build_title_bar() {
+    auto* bar = new QWidget;
+    bar->setObjectName(QStringLiteral("titleBar"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setFixedHeight(46);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 12, 0);
+    row->setSpacing(8);
+
+    row->addWidget(_build_badge());
+    row->addWidget(
+        styled_label(QStringLiteral("QuillVane"),
+                     QStringLiteral("color:white;font-size:16px;font-weight:800;letter-spacing:3px;"
+                                    "background:transparent;")));
+    row->addSpacing(6);
+    row->addStretch();
+
+    _update_btn = new QPushButton(QStringLiteral("  Update Available"));
+    _update_btn->setFixedHeight(28);
+    _update_btn->setCursor(Qt::PointingHandCursor);
+    _update_btn->setStyleSheet(
+        QStringLiteral("QPushButton{background:#0d1a0d;color:#4ade80;border:1px solid "
+                       "#166534;border-radius:7px;font-size:11px;"
+                       "font-weight:700;padding:0 12px;}QPushButton:hover{background:#166534;color:white;}"));
+    _update_btn->hide();
+    connect(_update_btn, &QPushButton::clicked, this, &Dashboard::_open_update_dialog);
+    row->addWidget(_update_btn);
+    row->addSpacing(10);
+
+    row->addSpacing(4);
+    _scan_lbl = styled_label(QStringLiteral("Scanning..."),
+                             QStringLiteral("color:#9b40f0;font-size:11px;letter-spacing:0.3px;"));
+    _scan_lbl->hide();
+    row->addWidget(_scan_lbl);
+    row->addSpacing(16);
+
+    _lock_countdown_lbl = styled_label(
+        QString(), QStringLiteral("color:#f59e0b;font-size:11px;font-weight:700;letter-spacing:0.5px;"));
+    _lock_countdown_lbl->hide();
+    row->addWidget(_lock_countdown_lbl);
+    row->addSpacing(12);
+
+    row->addSpacing(4);
+    row->addSpacing(8);
+
+    auto* minimise =
+        _window_button(QStringLiteral("-"), QStringLiteral("Minimise"), QStringLiteral("#7b2fff"));
+    connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
+    row->addWidget(minimise);
+    auto* close_button =
+        _window_button(QStringLiteral("X"), QStringLiteral("Close"), QStringLiteral("#ff2d6f"));
+    connect(close_button, &QPushButton::clicked, this, &QWidget::close);
+    row->addWidget(close_button);
+    return bar;
+}
+
+QFrame* Dashboard::_build_panel(int spacing) {
+    auto* panel = new QFrame;
+    panel->setObjectName(QStringLiteral("panel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(spacing);
+    return panel;
+}
+
+QWidget* Dashboard::_build_body() {
+    auto* body = new QWidget;
+    body->setObjectName(QStringLiteral("dashBody"));
+    body->setAttribute(Qt::WA_StyledBackground);
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(12, 10, 12, 14);
+    row->setSpacing(12);
+
+    _left_panel = _build_panel(10);
+    _left_panel->setFixedWidth(240);
+    auto* left = static_cast<QVBoxLayout*>(_left_panel->layout());
+    left->addWidget(_sec(QStringLiteral("GENERATOR")));
+    left->addSpacing(4);
+    left->addWidget(_build_control_card());
+    left->addStretch();
+    left->addWidget(_build_power_row());
+
+    _right_panel = _build_panel(8);
+    auto* right = static_cast<QVBoxLayout*>(_right_panel->layout());
+    right->addWidget(_sec(QStringLiteral("PASSWORD")));
+    right->addWidget(_build_output_frame());
+    right->addLayout(_build_button_grid());
+    _build_vault_panel(right);
+
+    row->addWidget(_left_panel);
+    row->addWidget(_right_panel);
+    return body;
+}
+
+void Dashboard::_apply_theme_sheet() {
+    const QString theme = core::vault::get_theme();
+    if (theme == QLatin1String("dark"))
+        return;
+    const QString path = _get_theme_qss(theme);
+    if (QFileInfo::exists(path))
+        qApp->setStyleSheet(read_utf8(path));
+}
+
+void Dashboard::_tick_border() {
+    try {
+        if (core::vault::get_theme() == QLatin1String("blood"))
+            return;
+    } catch (const core::StoreError&) {
+        // An unreadable settings file skips this step; reporting it 25 times a second helps nobody.
+        return;
+    }
+    _border_hue = next_border_hue(_border_hue);
+    const QColor colour = border_colour(_border_hue);
+    _card->set_glow_colour(colour);
+    _set_card_style(border_style(colour));
+}
+
+void Dashboard::_set_card_style(const QString& style) {
+    _card->set_card_style(style);
+}
+
+QString Dashboard::_card_style() const {
+    return _card->card_style();
+}
+
+QWidget* Dashboard::_sec(const QString& text) {
+    auto* row = new QWidget;
+    row->setStyleSheet(QStringLiteral("background:transparent;"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* dot = new QLabel;
+    dot->setFixedSize(5, 5);
+    dot->setStyleSheet(QStringLiteral("background:#9b40f0;border-radius:2px;border:none;"));
+    layout->addWidget(dot, 0, Qt::AlignVCenter);
+    layout->addWidget(
+        styled_label(text, QStringLiteral("color:#9b40f0;font-size:9px;font-weight:800;"
+                                          "letter-spacing:3.5px;background:transparent;border:none;")),
+        0, Qt::AlignVCenter);
+    layout->addStretch();
+    return row;
+}
+
+QLabel* Dashboard::_lbl(const QString& text) {
+    return styled_label(text,
+                        QStringLiteral("color:#7060a0;font-size:11px;font-weight:600;background:transparent;"
+                                       "border:none;"));
+}
+
+QCheckBox* Dashboard::_cb(const QString& text) {
+    auto* box = new QCheckBox(text);
+    box->setChecked(true);
+    box->setStyleSheet(QStringLiteral(
+        "QCheckBox{color:#a090c8;font-size:12px;font-weight:500;spacing:10px;background:transparent;}"
+        "QCheckBox::indicator{width:18px;height:18px;border-radius:6px;border:1.5px solid "
+        "rgba(123,47,255,0.38);"
+        "background:#06030f;}"
+        "QCheckBox::indicator:checked{background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #c060ff,stop:1 "
+        "#6b10d0);"
+        "border-color:#c084fc;}"
+        "QCheckBox::indicator:hover{border-color:#a855f7;}"));
+    return box;
+}
+
+QPushButton* Dashboard::_abtn(const QString& text, bool grad, int height) {
+    auto* button = new QPushButton(text);
+    button->setFixedHeight(height);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setObjectName(grad ? QStringLiteral("btnPrimary") : QStringLiteral("btnSecondary"));
+    return button;
+}
+
+QString _get_theme_qss(const QString& theme) {
+    const QString name =
+        theme == QLatin1String("blood") ? QStringLiteral("styles_blood.qss") : QStringLiteral("styles.qss");
+    QStringList candidates{QDir(app::BASE()).filePath(QStringLiteral("ui/") + name)};
+    if (const auto packaged = app::packaged_resource_dir())
+        candidates << QDir(*packaged).filePath(QStringLiteral("ui/") + name);
+    for (const QString& candidate : candidates) {
+        if (QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return candidates.first();
+}
+
+} // namespace ui
