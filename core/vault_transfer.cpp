@@ -3,7 +3,6 @@
 #include "core/vault_entries.h"
 #include "core/vault_groups.h"
 
-#include <QFileInfo>
 #include <array>
 #include <set>
 #include <utility>
@@ -74,10 +73,7 @@ bool Vault::export_json(const QString& path) const {
 
 ImportResult Vault::import_json(const QString& path) const {
     try {
-        const QFileInfo file(path);
-        if (!file.isFile())
-            throw StoreError(QStringLiteral("%1 cannot be read.").arg(file.fileName()));
-        const Json document = json::parse(store::read_file(path), file.fileName());
+        const Json document = store::read_json_file(path);
         const Json& incoming = entries_of(document);
 
         Json entries = load();

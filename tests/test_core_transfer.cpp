@@ -1,0 +1,204 @@
+#include "core/vault.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+
+#include <QtTest>
+
+using core::Json;
+using namespace core::vault;
+using testing_support::raw_file;
+
+namespace {
+constexpr double NOW = 1766260500.0;
+
+QString write_import_file(const testing_support::TestHome& home, const QByteArray& bytes) {
+    const QString path = QDir(home.path()).filePath("import.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the import file");
+    return path;
+}
+
+// A store with one entry, the key held and the clock fixed.
+struct Installation {
+    testing_support::TestHome home;
+    testing_support::FakeClock clock{NOW};
+    Installation() {
+        testing_support::hold_test_key();
+        Vault().save_entry("github.com", "me", "pw", "work");
+    }
+};
+} // namespace
+
+class TestCoreTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    void export_of_fresh_installation() {
+        testing_support::TestHome home;
+        testing_support::FakeClock clock(NOW);
+        testing_support::hold_test_key();
+        const QString path = QDir(home.path()).filePath("out/export.json");
+        QDir().mkpath(QFileInfo(path).path());
+        QVERIFY(Vault().export_json(path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("{\n    \"app\": \"QuillVane\",\n    \"version\": \"2.0.0\",\n"
+                                 "    \"exported\": 1766260500,\n    \"groups\": [\n"));
+        QVERIFY(bytes.endsWith("\n    ],\n    \"entries\": []\n}"));
+        const Json document = core::json::parse(bytes);
+        QCOMPARE(document["groups"], get_all_groups());
+        QCOMPARE(file.permissions() &
+                     ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+    }
+
+    void export_to_unwritable_path_fails_cleanly_data() {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("missing folder") << "missing/folder/export.json";
+        QTest::newRow("below a plain file") << "plain.txt/export.json";
+        QTest::newRow("a folder") << "folder";
+    }
+    void export_to_unwritable_path_fails_cleanly() {
+        QFETCH(QString, target);
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        const Vault vault;
+        QDir root(home.path());
+        QVERIFY(root.mkdir("folder"));
+        write_import_file(home, "x");
+        QVERIFY(QFile::rename(root.filePath("import.json"), root.filePath("plain.txt")));
+        const QStringList before = root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+
+        QVERIFY(!vault.export_json(root.filePath(target)));
+        QCOMPARE(root.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+        QVERIFY(QDir(root.filePath("folder")).isEmpty());
+    }
+
+    void export_of_unopenable_store_fails() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        const Vault vault;
+        testing_support::put_raw_file("vault.json", "[{");
+        const QString path = QDir(home.path()).filePath("export.json");
+        QVERIFY(!vault.export_json(path));
+        QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void own_export_is_all_skipped() {
+        Installation setup;
+        const Vault vault;
+        vault.save_entry("b.com", "", "pb");
+        const QString path = QDir(setup.home.path()).filePath("export.json");
+        QVERIFY(vault.export_json(path));
+        const Json before = vault.load();
+        const ImportResult result = vault.import_json(path);
+        QCOMPARE(result.imported, 0);
+        QCOMPARE(result.skipped, 2);
+        QVERIFY(!result.error.has_value());
+        QCOMPARE(vault.load(), before);
+        QVERIFY(check_integrity());
+    }
+
+    void import_merges_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("imported");
+        QTest::addColumn<int>("skipped");
+        QTest::addColumn<QByteArray>("added"); // the entries appended after the existing one
+
+        QTest::newRow("bare array, no user name")
+            << QByteArray(R"([{"site": "a.com", "password": "x"}])") << 1 << 0
+            << QByteArray(R"([{"site": "a.com", "username": "", "password": "x", "vault_id": "not_stored_yet",
+                               "created": 1766260500}])");
+        QTest::newRow("duplicates after trimming")
+            << QByteArray(R"({"entries": [{"site": " a.com ", "username": "u", "password": "1"},
+                                          {"site": "a.com", "username": "u ", "password": "2"},
+                                          {"site": "github.com", "username": "me", "password": "3"}]})")
+            << 1 << 2
+            << QByteArray(
+                   R"([{"site": "a.com", "username": "u", "password": "1", "vault_id": "not_stored_yet",
+                               "created": 1766260500}])");
+        QTest::newRow("blank and padded passwords")
+            << QByteArray(R"([{"site": "a.com", "password": "   "}, {"site": "b.com", "password": " p w "},
+                              {"site": "  ", "password": "p"}, {"password": "p"}])")
+            << 1 << 3
+            << QByteArray(
+                   R"([{"site": "b.com", "username": "", "password": "p w", "vault_id": "not_stored_yet",
+                               "created": 1766260500}])");
+        QTest::newRow("created and vault id kept as they came")
+            << QByteArray(
+                   R"([{"created": null, "vault_id": "faraway", "site": "a.com", "password": "p", "x": 1},
+                              {"site": "b.com", "password": "p", "created": 1.5, "vault_id": 7}])")
+            << 2 << 0
+            << QByteArray(R"([{"site": "a.com", "username": "", "password": "p", "vault_id": "faraway",
+                               "created": null},
+                              {"site": "b.com", "username": "", "password": "p", "vault_id": 7, "created": 1.5}])");
+        QTest::newRow("nothing to import") << QByteArray("[]") << 0 << 0 << QByteArray("[]");
+    }
+    void import_merges() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, imported);
+        QFETCH(int, skipped);
+        QFETCH(QByteArray, added);
+        Installation setup;
+        const Vault vault;
+        const Json existing = vault.load();
+        const ImportResult result = vault.import_json(write_import_file(setup.home, file));
+        QCOMPARE(result.error, std::optional<QString>());
+        QCOMPARE(result.imported, imported);
+        QCOMPARE(result.skipped, skipped);
+        Json expected = existing;
+        for (const auto& entry : core::json::parse(added))
+            expected.push_back(entry);
+        QCOMPARE(core::json::dump_oneline(vault.load()), core::json::dump_oneline(expected));
+        QVERIFY(check_integrity());
+        QCOMPARE(_load_audit().size(), std::size_t(1)); // import records nothing
+    }
+
+    void import_failures_write_nothing_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("object without entries")
+            << QByteArray(R"({"app": "QuillVane", "version": "2.0.0"})") << "Unrecognised file format.";
+        QTest::newRow("text") << QByteArray(R"("hello")") << "Unrecognised file format.";
+        QTest::newRow("number") << QByteArray("42") << "Unrecognised file format.";
+        QTest::newRow("entries not a list")
+            << QByteArray(R"({"entries": {"site": "a"}})") << "The entries in the file are not a list.";
+        QTest::newRow("third element a number")
+            << QByteArray(R"([{"site": "a.com", "password": "p"}, {"site": "b.com", "password": "p"}, 3])")
+            << "Entry 3 is not an object.";
+        QTest::newRow("site not text")
+            << QByteArray(R"([{"site": "a.com", "password": "p"}, {"site": 5, "password": "p"}])")
+            << "Entry 2: the site is not text.";
+        QTest::newRow("user name not text")
+            << QByteArray(R"([{"site": "a.com", "username": null, "password": "p"}])")
+            << "Entry 1: the user name is not text.";
+        QTest::newRow("password not text") << QByteArray(R"([{"site": "a.com", "password": ["p"]}])")
+                                           << "Entry 1: the password is not text.";
+        QTest::newRow("not JSON") << QByteArray("[{\"site\": ") << "import.json is not valid JSON.";
+        QTest::newRow("missing file") << QByteArray() << QString();
+    }
+    void import_failures_write_nothing() {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, message);
+        Installation setup;
+        const QString path = file.isEmpty() ? QDir(setup.home.path()).filePath("absent.json")
+                                            : write_import_file(setup.home, file);
+        const QByteArray entries = raw_file("vault.json");
+        const QByteArray config = raw_file("config.json");
+
+        const ImportResult result = Vault().import_json(path);
+        QCOMPARE(result.imported, 0);
+        QCOMPARE(result.skipped, 0);
+        QVERIFY(result.error.has_value());
+        if (message.isEmpty())
+            QVERIFY(result.error->contains("absent.json"));
+        else
+            QCOMPARE(*result.error, message);
+        QCOMPARE(raw_file("vault.json"), entries);
+        QCOMPARE(raw_file("config.json"), config);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCoreTransfer)
+#include "test_core_transfer.moc"
