@@ -1,0 +1,293 @@
+#include "core/vault_settings.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+#include "ui/dashboard.h"
+#include "ui/login.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace ui {
+
+class LoginTestAccess {
+public:
+    static QString status(const LoginWindow& w) { return w._status->text(); }
+    static QString sub(const LoginWindow& w) { return w._sub->text(); }
+    static QPushButton* wipe_btn(const LoginWindow& w) { return w._wipe_btn; }
+    static bool first_run(const LoginWindow& w) { return w._first_run; }
+    static Dashboard* dash(const LoginWindow& w) { return w._dash.get(); }
+    static bool dragging(const LoginWindow& w) { return w._drag.drag_pos().has_value(); }
+    static void typewriter(LoginWindow& w) { w._typewriter(); }
+    static void type_step(LoginWindow& w) { w._type_step(); }
+    static bool typing(const LoginWindow& w) { return w._type_timer->isActive(); }
+    static void wipe(LoginWindow& w) { w._wipe(); }
+};
+
+} // namespace ui
+
+using ui::LoginTestAccess;
+using ui::LoginWindow;
+
+namespace {
+
+const QString MASTER = QStringLiteral("correct horse");
+
+// Clicks `button` of the next message box as soon as it is shown.
+void answer_message_box(QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [button] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        box->button(button)->click();
+    });
+}
+
+void press(QWidget& window, int y) {
+    const QPointF pos(150, y);
+    QMouseEvent event(QEvent::MouseButtonPress, pos, window.mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&window, &event);
+}
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+
+private slots:
+    void first_run_checks_in_order_data();
+    void first_run_checks_in_order();
+    void return_in_confirm_runs_the_action();
+    void create_opens_the_main_window();
+    void wrong_password_empties_only_pwd();
+    void lockout_messages_follow_the_clock();
+    void failure_opening_the_main_window_shows_error_line();
+    void wipe_switches_to_first_run();
+    void cancelled_wipe_changes_nothing();
+    void unreadable_settings_open_in_unlock_mode();
+    void drag_strip_is_60_px_data();
+    void drag_strip_is_60_px();
+    void typewriter_types_the_mode_subtitle();
+};
+
+void TestLogin::first_run_checks_in_order_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("both empty") << ""
+                                << ""
+                                << "Password cannot be empty.";
+    QTest::newRow("empty before mismatch") << ""
+                                           << "abcd"
+                                           << "Password cannot be empty.";
+    QTest::newRow("mismatch before length") << "ab"
+                                            << "abc"
+                                            << "Passwords do not match.";
+    QTest::newRow("long mismatch") << "abcdefgh"
+                                   << "abcdefgi"
+                                   << "Passwords do not match.";
+    QTest::newRow("three characters") << "abc"
+                                      << "abc"
+                                      << "Minimum 4 characters.";
+    QTest::newRow("three code points, six UTF-16 units") << "😀😀😀"
+                                                         << "😀😀😀"
+                                                         << "Minimum 4 characters.";
+    QTest::newRow("spaces count, not trimmed") << "   "
+                                               << "   "
+                                               << "Minimum 4 characters.";
+}
+
+void TestLogin::first_run_checks_in_order() {
+    QFETCH(QString, password);
+    QFETCH(QString, confirmation);
+    QFETCH(QString, status);
+    testing_support::TestHome home;
+    LoginWindow login;
+    QVERIFY(LoginTestAccess::first_run(login));
+    QCOMPARE(login.size(), QSize(390, 430));
+    login.pwd->setText(password);
+    login.confirm->setText(confirmation);
+    login.btn->click();
+    QCOMPARE(LoginTestAccess::status(login), status);
+    QVERIFY(!core::vault::has_master_password());
+    QVERIFY(!LoginTestAccess::dash(login));
+}
+
+void TestLogin::return_in_confirm_runs_the_action() {
+    testing_support::TestHome home;
+    LoginWindow login;
+    login.pwd->setText(QStringLiteral("abcd"));
+    login.confirm->setText(QStringLiteral("abce"));
+    QTest::keyClick(login.confirm, Qt::Key_Return);
+    QCOMPARE(LoginTestAccess::status(login), QStringLiteral("Passwords do not match."));
+}
+
+void TestLogin::create_opens_the_main_window() {
+    testing_support::TestHome home;
+    LoginWindow login;
+    QCOMPARE(login.btn->text(), QStringLiteral("Create Vault"));
+    login.show();
+    login.pwd->setText(MASTER);
+    login.confirm->setText(MASTER);
+    login.btn->click();
+    QVERIFY(core::vault::has_master_password());
+    QVERIFY(LoginTestAccess::dash(login));
+    QVERIFY(LoginTestAccess::dash(login)->isVisible());
+    QVERIFY(!login.isVisible());
+}
+
+void TestLogin::wrong_password_empties_only_pwd() {
+    testing_support::TestHome home;
+    core::vault::set_master_password(MASTER);
+    LoginWindow login;
+    QVERIFY(!LoginTestAccess::first_run(login));
+    QCOMPARE(login.size(), QSize(390, 370));
+    QCOMPARE(login.btn->text(), QStringLiteral("Unlock Vault"));
+    QVERIFY(!login.confirm->isVisibleTo(&login));
+    login.pwd->setText(QStringLiteral("wrong"));
+    login.confirm->setText(QStringLiteral("untouched"));
+    login.btn->click();
+    QCOMPARE(LoginTestAccess::status(login), QStringLiteral("Incorrect password. 4 attempt(s) left."));
+    QVERIFY(login.pwd->text().isEmpty());
+    QCOMPARE(login.confirm->text(), QStringLiteral("untouched"));
+    // Typing does not clear the message.
+    QTest::keyClicks(login.pwd, QStringLiteral("x"));
+    QCOMPARE(LoginTestAccess::status(login), QStringLiteral("Incorrect password. 4 attempt(s) left."));
+}
+
+void TestLogin::lockout_messages_follow_the_clock() {
+    testing_support::TestHome home;
+    testing_support::FakeClock clock;
+    core::vault::set_master_password(MASTER);
+    LoginWindow login;
+    for (int i = 0; i < 5; ++i) {
+        login.pwd->setText(QStringLiteral("wrong"));
+        login.btn->click();
+    }
+    QCOMPARE(LoginTestAccess::status(login), QStringLiteral("5 failed attempts. Locked for 30 seconds."));
+    clock.advance(10.5);
+    login.pwd->setText(MASTER);
+    login.btn->click();
+    const QString first = LoginTestAccess::status(login);
+    QVERIFY2(first.startsWith(QStringLiteral("Too many attempts. Try again in ")), qPrintable(first));
+    clock.advance(10);
+    login.pwd->setText(MASTER);
+    login.btn->click();
+    const QString second = LoginTestAccess::status(login);
+    QVERIFY2(second.startsWith(QStringLiteral("Too many attempts. Try again in ")), qPrintable(second));
+    QVERIFY(second != first);
+    QVERIFY(login.isEnabled() && login.btn->isEnabled());
+    QVERIFY(!LoginTestAccess::dash(login));
+}
+
+void TestLogin::failure_opening_the_main_window_shows_error_line() {
+    testing_support::TestHome home;
+    core::vault::set_master_password(MASTER);
+    testing_support::put_raw_file(
+        QStringLiteral("vaultgroups.json"),
+        QByteArray("{ this is not JSON at all, and the main window cannot open it ") + QByteArray(80, 'x'));
+    LoginWindow login;
+    login.show();
+    login.pwd->setText(MASTER);
+    login.btn->click();
+    const QString status = LoginTestAccess::status(login);
+    QVERIFY2(status.startsWith(QStringLiteral("Error: ")), qPrintable(status));
+    QVERIFY(status.size() <= 7 + 60);
+    QVERIFY(login.isVisible());
+    QVERIFY(!LoginTestAccess::dash(login));
+    QVERIFY(!LoginTestAccess::first_run(login));
+}
+
+void TestLogin::wipe_switches_to_first_run() {
+    testing_support::TestHome home;
+    core::vault::set_master_password(MASTER);
+    LoginWindow login;
+    login.show();
+    login.pwd->setText(QStringLiteral("wrong"));
+    login.btn->click();
+    QVERIFY(LoginTestAccess::wipe_btn(login)->isVisible());
+    answer_message_box(QMessageBox::Yes);
+    LoginTestAccess::wipe(login);
+    QVERIFY(!core::vault::has_master_password());
+    QVERIFY(LoginTestAccess::first_run(login));
+    QCOMPARE(login.size(), QSize(390, 430));
+    QVERIFY(login.confirm->isVisible());
+    QVERIFY(!LoginTestAccess::wipe_btn(login)->isVisible());
+    QCOMPARE(login.btn->text(), QStringLiteral("Create Vault"));
+    QCOMPARE(LoginTestAccess::sub(login), QStringLiteral("CREATE MASTER PASSWORD"));
+    QVERIFY(LoginTestAccess::status(login).isEmpty());
+
+    login.pwd->setText(QStringLiteral("fresh start"));
+    login.confirm->setText(QStringLiteral("fresh start"));
+    login.btn->click();
+    QVERIFY(LoginTestAccess::dash(login));
+}
+
+void TestLogin::cancelled_wipe_changes_nothing() {
+    testing_support::TestHome home;
+    core::vault::set_master_password(MASTER);
+    const QByteArray before = testing_support::raw_file(QStringLiteral("config.json"));
+    LoginWindow login;
+    answer_message_box(QMessageBox::Cancel);
+    LoginTestAccess::wipe(login);
+    QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), before);
+    QVERIFY(!LoginTestAccess::first_run(login));
+    QCOMPARE(login.size(), QSize(390, 370));
+}
+
+void TestLogin::unreadable_settings_open_in_unlock_mode() {
+    testing_support::TestHome home;
+    const QByteArray damaged("{\"password_hash\": \"trunc");
+    testing_support::put_raw_file(QStringLiteral("config.json"), damaged);
+    LoginWindow login;
+    QVERIFY(!LoginTestAccess::first_run(login));
+    QCOMPARE(login.btn->text(), QStringLiteral("Unlock Vault"));
+    QCOMPARE(LoginTestAccess::status(login), QStringLiteral("The settings file cannot be read."));
+    QVERIFY(!LoginTestAccess::wipe_btn(login)->isHidden());
+    login.pwd->setText(MASTER);
+    login.btn->click();
+    QVERIFY(LoginTestAccess::status(login).startsWith(QStringLiteral("Error: ")));
+    QVERIFY(!LoginTestAccess::dash(login));
+    QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), damaged);
+}
+
+void TestLogin::drag_strip_is_60_px_data() {
+    QTest::addColumn<int>("y");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("59 px") << 59 << true;
+    QTest::newRow("60 px") << 60 << false;
+}
+
+void TestLogin::drag_strip_is_60_px() {
+    QFETCH(int, y);
+    QFETCH(bool, drags);
+    testing_support::TestHome home;
+    LoginWindow login;
+    press(login, y);
+    QCOMPARE(LoginTestAccess::dragging(login), drags);
+}
+
+void TestLogin::typewriter_types_the_mode_subtitle() {
+    testing_support::TestHome home;
+    core::vault::set_master_password(MASTER);
+    LoginWindow login;
+    QCOMPARE(LoginTestAccess::sub(login), QStringLiteral("CYBER VAULT"));
+    LoginTestAccess::typewriter(login);
+    QVERIFY(LoginTestAccess::sub(login).isEmpty());
+    LoginTestAccess::type_step(login);
+    QCOMPARE(LoginTestAccess::sub(login), QStringLiteral("C_"));
+    for (int i = 2; i <= 10; ++i)
+        LoginTestAccess::type_step(login);
+    QCOMPARE(LoginTestAccess::sub(login), QStringLiteral("CYBER VAUL_"));
+    LoginTestAccess::type_step(login);
+    QCOMPARE(LoginTestAccess::sub(login), QStringLiteral("CYBER VAULT"));
+    QVERIFY(!LoginTestAccess::typing(login));
+}
+
+QTEST_MAIN(TestLogin)
+#include "test_ui_login.moc"

@@ -1,0 +1,330 @@
+#include "ui/login.h"
+
+#include "app/shortcut.h"
+#include "core/store_error.h"
+#include "core/vault_settings.h"
+#include "ui/action_guard.h"
+#include "ui/dashboard.h"
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace ui {
+
+namespace {
+
+const QString DISPLAY_FONT = QStringLiteral("font-family:'Outfit','Segoe UI',sans-serif;");
+
+QLabel* styled_label(const QString& text, const QString& style) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(style);
+    return label;
+}
+
+QGraphicsDropShadowEffect* glow(int blur, const QColor& colour) {
+    auto* effect = new QGraphicsDropShadowEffect;
+    effect->setBlurRadius(blur);
+    effect->setOffset(0, 0);
+    effect->setColor(colour);
+    return effect;
+}
+
+} // namespace
+
+LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), _icon(icon) {
+    core::vault::forget_storage_key();
+    setWindowTitle(QStringLiteral("QuillVane"));
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    // An unreadable settings file may still hold the only verification hash: never offer to
+    // create a new password over it. Unlock mode keeps the wipe as the explicit way out.
+    bool settings_unreadable = false;
+    try {
+        _first_run = !core::vault::has_master_password();
+    } catch (const core::StoreError& error) {
+        report_store_error(error);
+        settings_unreadable = true;
+    }
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 14, 14, 14);
+    _card = new QWidget;
+    _card->setObjectName(QStringLiteral("loginCard"));
+    _card->setAttribute(Qt::WA_StyledBackground);
+    _card->setStyleSheet(QStringLiteral(
+        "QWidget#loginCard{background:#060410;border:1px solid rgba(123,47,255,0.6);border-radius:18px;}"));
+    _card->setGraphicsEffect(glow(45, QColor(123, 47, 255, 170)));
+    auto* card_layout = new QVBoxLayout(_card);
+    card_layout->setContentsMargins(0, 0, 0, 0);
+    card_layout->setSpacing(0);
+    card_layout->addWidget(_build_title_bar());
+    auto* rule = new QWidget;
+    rule->setFixedHeight(1);
+    rule->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7c3aed,"
+                                       "stop:0.5 rgba(168,85,247,0.4),stop:1 transparent);border:none;"));
+    card_layout->addWidget(rule);
+    card_layout->addWidget(_build_body());
+    outer->addWidget(_card);
+
+    if (settings_unreadable)
+        _status->setText(QStringLiteral("The settings file cannot be read."));
+    _resize_for_mode();
+
+    _type_timer = new QTimer(this);
+    _type_timer->setInterval(60);
+    connect(_type_timer, &QTimer::timeout, this, &LoginWindow::_type_step);
+    QTimer::singleShot(500, this, [] { app::_create_shortcut(); });
+    QTimer::singleShot(300, this, &LoginWindow::_typewriter);
+}
+
+LoginWindow::~LoginWindow() = default;
+
+QWidget* LoginWindow::_build_title_bar() {
+    auto* bar = new QWidget;
+    bar->setFixedHeight(46);
+    bar->setStyleSheet(
+        QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0d0820,stop:1 #060410);"
+                       "border-top-left-radius:17px;border-top-right-radius:17px;"
+                       "border-bottom:1px solid rgba(123,47,255,0.2);"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 0, 12, 0);
+    row->setSpacing(8);
+    auto* badge =
+        styled_label(QStringLiteral("QV"),
+                     QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #7c3aed,stop:1 "
+                                    "#a855f7);border-radius:7px;color:white;font-size:10px;"
+                                    "font-weight:800;letter-spacing:0.5px;"));
+    badge->setFixedSize(28, 28);
+    badge->setAlignment(Qt::AlignCenter);
+    row->addWidget(badge);
+    row->addSpacing(6);
+    row->addWidget(
+        styled_label(QStringLiteral("QuillVane"),
+                     QStringLiteral("color:white;font-size:13px;font-weight:800;letter-spacing:2px;")));
+    row->addStretch();
+    auto* close_button = new QPushButton(QStringLiteral("✕"));
+    close_button->setFixedSize(28, 28);
+    close_button->setCursor(Qt::PointingHandCursor);
+    close_button->setStyleSheet(QStringLiteral(
+        "QPushButton{background:transparent;color:#3d2a55;border:none;font-size:12px;border-radius:7px;}"
+        "QPushButton:hover{background:#ff2d6f;color:white;}"));
+    connect(close_button, &QPushButton::clicked, qApp, &QApplication::quit);
+    row->addWidget(close_button);
+    return bar;
+}
+
+QLineEdit* LoginWindow::_field(const QString& placeholder) {
+    auto* field = new QLineEdit;
+    field->setPlaceholderText(placeholder);
+    field->setEchoMode(QLineEdit::Password);
+    field->setFixedHeight(46);
+    field->setStyleSheet(QStringLiteral("QLineEdit{background:#0e0b1c;border:1px solid "
+                                        "#221540;border-radius:12px;padding:0 16px;color:#e2d5f8;"
+                                        "font-size:14px;}"
+                                        "QLineEdit:focus{border:1.5px solid #7b2fff;background:#120e24;}"
+                                        "QLineEdit::placeholder{color:#221540;}"));
+    connect(field, &QLineEdit::returnPressed, this, &LoginWindow::_action);
+    return field;
+}
+
+QWidget* LoginWindow::_build_body() {
+    auto* body = new QWidget;
+    body->setStyleSheet(QStringLiteral("background:transparent;"));
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(36, 22, 36, 28);
+    column->setSpacing(0);
+
+    auto* badge_row = new QHBoxLayout;
+    auto* badge =
+        styled_label(QStringLiteral("QV"),
+                     QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #5b1fcc,stop:1 "
+                                    "#9b40f0);border-radius:14px;color:white;font-size:20px;"
+                                    "font-weight:800;letter-spacing:1px;") +
+                         DISPLAY_FONT);
+    badge->setFixedSize(56, 56);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setGraphicsEffect(glow(30, QColor(155, 64, 240, 200)));
+    badge_row->addStretch();
+    badge_row->addWidget(badge);
+    badge_row->addStretch();
+    column->addLayout(badge_row);
+    column->addSpacing(12);
+
+    auto* title = styled_label(
+        QStringLiteral("QuillVane"),
+        QStringLiteral("color:white;font-size:26px;font-weight:800;letter-spacing:4px;") + DISPLAY_FONT);
+    title->setAlignment(Qt::AlignCenter);
+    column->addWidget(title);
+    column->addSpacing(5);
+
+    _sub = styled_label(_subtitle(),
+                        QStringLiteral("color:#3d2a55;font-size:10px;font-weight:600;letter-spacing:3px;"));
+    _sub->setAlignment(Qt::AlignCenter);
+    column->addWidget(_sub);
+    column->addSpacing(20);
+
+    _status = styled_label(QString(), QStringLiteral("color:#f87171;font-size:11px;"));
+    _status->setAlignment(Qt::AlignCenter);
+    _status->setFixedHeight(16);
+    column->addWidget(_status);
+    column->addSpacing(6);
+
+    pwd = _field(QStringLiteral("Master Password"));
+    column->addWidget(pwd);
+    column->addSpacing(10);
+    confirm = _field(QStringLiteral("Confirm Password"));
+    confirm->setVisible(_first_run);
+    column->addWidget(confirm);
+    column->addSpacing(_first_run ? 10 : 0);
+
+    btn = new QPushButton(_first_run ? QStringLiteral("Create Vault") : QStringLiteral("Unlock Vault"));
+    btn->setFixedHeight(48);
+    btn->setCursor(Qt::PointingHandCursor);
+    btn->setStyleSheet(QStringLiteral(
+        "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #6d28d9,stop:1 "
+        "#a855f7);color:white;"
+        "border:none;border-radius:12px;font-size:14px;font-weight:700;letter-spacing:1px;}"
+        "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7c3aed,stop:1 #c084fc);}"
+        "QPushButton:pressed{background:#5b21b6;}"));
+    connect(btn, &QPushButton::clicked, this, &LoginWindow::_action);
+    column->addWidget(btn);
+    column->addSpacing(16);
+
+    _wipe_btn = new QPushButton(QStringLiteral("Wipe vault and start over"));
+    _wipe_btn->setCursor(Qt::PointingHandCursor);
+    _wipe_btn->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:#2a1a40;"
+                                            "font-size:11px;}QPushButton:hover{color:#f87171;}"));
+    _wipe_btn->setVisible(!_first_run);
+    connect(_wipe_btn, &QPushButton::clicked, this, &LoginWindow::_wipe);
+    column->addWidget(_wipe_btn);
+    return body;
+}
+
+QString LoginWindow::_subtitle() const {
+    return _first_run ? QStringLiteral("CREATE MASTER PASSWORD") : QStringLiteral("CYBER VAULT");
+}
+
+void LoginWindow::_resize_for_mode() {
+    setFixedSize(390, _first_run ? 430 : 370);
+}
+
+void LoginWindow::_show_error(const QString& message) {
+    _status->setText(QStringLiteral("Error: ") + message.left(60));
+    std::fprintf(stderr, "QuillVane: %s\n", message.toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+void LoginWindow::_action() {
+    const QString password = pwd->text();
+    if (password.isEmpty()) {
+        _status->setText(QStringLiteral("Password cannot be empty."));
+        return;
+    }
+    try {
+        if (_first_run) {
+            if (password != confirm->text()) {
+                _status->setText(QStringLiteral("Passwords do not match."));
+                return;
+            }
+            if (password.toUcs4().size() < 4) {
+                _status->setText(QStringLiteral("Minimum 4 characters."));
+                return;
+            }
+            core::vault::set_master_password(password);
+        } else {
+            const core::vault::VerifyResult result = core::vault::verify_master_password(password);
+            if (!result.ok) {
+                _status->setText(result.message);
+                pwd->clear();
+                return;
+            }
+        }
+    } catch (const core::StoreError& error) {
+        _show_error(error.message());
+        return;
+    }
+    _open_dashboard();
+}
+
+void LoginWindow::_open_dashboard() {
+    try {
+        auto dash = std::make_unique<Dashboard>(_icon);
+        dash->show();
+        _dash = std::move(dash);
+    } catch (const std::exception& error) {
+        _show_error(QString::fromUtf8(error.what()));
+        return;
+    }
+    close();
+}
+
+void LoginWindow::_wipe() {
+    QMessageBox box(this);
+    box.setWindowTitle(QStringLiteral("Wipe Vault"));
+    box.setText(QStringLiteral(
+        "Permanently delete ALL vault entries and master password?\n\nThis CANNOT be undone."));
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Cancel);
+    _style_msgbox(&box);
+    if (box.exec() != QMessageBox::Yes)
+        return;
+    try {
+        core::vault::wipe_all();
+    } catch (const core::StoreError& error) {
+        _show_error(error.message());
+        return;
+    }
+    _first_run = true;
+    _type_timer->stop();
+    _sub->setText(_subtitle());
+    _status->clear();
+    pwd->clear();
+    confirm->clear();
+    confirm->show();
+    btn->setText(QStringLiteral("Create Vault"));
+    _wipe_btn->hide();
+    _resize_for_mode();
+}
+
+void LoginWindow::_typewriter() {
+    _typed = 0;
+    _sub->clear();
+    _type_timer->start();
+}
+
+void LoginWindow::_type_step() {
+    const QString full = _subtitle();
+    ++_typed;
+    if (_typed >= full.size()) {
+        _sub->setText(full);
+        _type_timer->stop();
+        return;
+    }
+    _sub->setText(full.left(_typed) + QLatin1Char('_'));
+}
+
+void LoginWindow::mousePressEvent(QMouseEvent* event) {
+    _drag.press(this, event);
+}
+
+void LoginWindow::mouseMoveEvent(QMouseEvent* event) {
+    _drag.move(this, event);
+}
+
+void LoginWindow::mouseReleaseEvent(QMouseEvent*) {
+    _drag.release();
+}
+
+} // namespace ui

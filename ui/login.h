@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/window_drag.h"
+
+#include <QIcon>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+namespace ui {
+
+class Dashboard;
+
+// The small frameless window that guards the main window: first-run mode chooses a master
+// password, unlock mode checks it (with the store's lockout) and offers to wipe everything.
+class LoginWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LoginWindow(const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    ~LoginWindow() override;
+
+    QLineEdit* pwd = nullptr;
+    QLineEdit* confirm = nullptr;
+    QPushButton* btn = nullptr;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    friend class LoginTestAccess;
+
+    bool _first_run = false;
+    QIcon _icon;
+    WindowDrag _drag{60}; // the 14 px margin and the 46 px title bar
+    QWidget* _card = nullptr;
+    QLabel* _sub = nullptr;
+    QLabel* _status = nullptr;
+    QPushButton* _wipe_btn = nullptr;
+    QTimer* _type_timer = nullptr;
+    int _typed = 0;
+    // The main window is made without a parent; this keeps it alive after this window closes.
+    std::unique_ptr<Dashboard> _dash;
+
+    QWidget* _build_title_bar();
+    QWidget* _build_body();
+    QLineEdit* _field(const QString& placeholder);
+    QString _subtitle() const;
+    void _action();
+    void _open_dashboard();
+    void _wipe();
+    void _typewriter();
+    void _type_step();
+    void _resize_for_mode();
+    void _show_error(const QString& message);
+};
+
+} // namespace ui
