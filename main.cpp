@@ -1,15 +1,30 @@
 #include "app/command_line.h"
 #include "app/packaging.h"
+#include "app/process_hardening.h"
+#include "app/resources.h"
+#include "app/shortcut.h"
+#include "ui/login.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QStringList>
 
 namespace {
 
 // Starts the desktop application; returns the event loop's exit code.
 int launch_app(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    return 0;
+    app::harden_process();
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(app::APP_NAME);
+    // Set after construction so that a -style option on the command line does not win.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    const QIcon icon = app::get_icon();
+    QApplication::setWindowIcon(icon);
+    app::load_styles(application);
+    app::_create_shortcut();
+    ui::LoginWindow login(icon);
+    login.show();
+    return QApplication::exec();
 }
 
 } // namespace
