@@ -1,9 +1,29 @@
-// Placeholder bodies until the update check is built.
+// The update notice: one look at the release feed per main window, and the dialog it opens.
 #include "ui/dashboard.h"
+#include "ui/dialogs/update_dialog.h"
+#include "ui/update_check.h"
+
+#include <QPushButton>
 
 namespace ui {
 
-void Dashboard::_check_update() {}
-void Dashboard::_open_update_dialog() {}
+void Dashboard::_check_update() {
+    // The check is a child of this window: when the window goes, an unfinished request goes with it.
+    auto* check = new update::UpdateCheck(this);
+    connect(check, &update::UpdateCheck::found, this, [this](const QString& version) {
+        _latest_version = version;
+        if (_update_btn)
+            _update_btn->show();
+    });
+    connect(check, &update::UpdateCheck::finished, check, &QObject::deleteLater);
+    check->start();
+}
+
+void Dashboard::_open_update_dialog() {
+    UpdateDialog dialog(QString::fromLatin1(update::INSTALLED_VERSION), _latest_version.value_or(QString()),
+                        update::download_url(), this);
+    if (dialog.exec() == QDialog::Accepted && _update_btn)
+        _update_btn->hide();
+}
 
 } // namespace ui
