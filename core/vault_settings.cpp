@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <openssl/crypto.h>
 #include <optional>
@@ -163,7 +165,8 @@ VerifyResult verify_master_password(const QString& password) {
     const double now = clock::now();
     const double lockout_until = number_setting(settings, "lockout_until");
     if (lockout_until != 0.0 && now < lockout_until) {
-        const int seconds = static_cast<int>(std::trunc(lockout_until - now));
+        // A hand-edited deadline far away must not overflow the count of seconds.
+        const int seconds = static_cast<int>(std::trunc(std::min(lockout_until - now, double(INT_MAX))));
         return {false, QStringLiteral("Too many attempts. Try again in %1s.").arg(seconds), seconds};
     }
 
@@ -180,7 +183,8 @@ VerifyResult verify_master_password(const QString& password) {
         return {true, QString(), 0};
     }
 
-    const qint64 attempts = integer_setting(settings, "failed_attempts", 0) + 1;
+    const qint64 attempts =
+        std::min(integer_setting(settings, "failed_attempts", 0), qint64{MAX_ATTEMPTS}) + 1;
     settings["failed_attempts"] = attempts;
     if (attempts >= MAX_ATTEMPTS) {
         settings["lockout_until"] = now + LOCKOUT_SECONDS;

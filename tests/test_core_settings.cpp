@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <climits>
+#include <limits>
 
 namespace vault = core::vault;
 
@@ -158,6 +160,34 @@ private slots:
         QCOMPARE(config().at("auto_lock_minutes"), core::Json(0));
         QCOMPARE(vault::get_theme(), QStringLiteral("blood"));
         QVERIFY(!vault::get_auto_clear_clipboard());
+    }
+
+    void hand_edited_values_of_another_type_count_as_absent() {
+        testing_support::TestHome home;
+        testing_support::FakeClock clock;
+        vault::set_master_password(QStringLiteral("right"));
+        core::Json settings = config();
+        settings["failed_attempts"] = "three";
+        settings["lockout_until"] = "later";
+        settings["theme"] = 7;
+        settings["auto_lock_minutes"] = "5";
+        settings["auto_clear_clipboard"] = "no";
+        vault::_save_config(settings);
+        QCOMPARE(vault::get_theme(), QStringLiteral("dark"));
+        QCOMPARE(vault::get_auto_lock_minutes(), 0);
+        QVERIFY(vault::get_auto_clear_clipboard());
+        expect(vault::verify_master_password(QStringLiteral("wrong")), false, left_message(4), 0);
+
+        settings = config();
+        settings["failed_attempts"] = std::numeric_limits<qint64>::max();
+        settings["lockout_until"] = 1e300;
+        vault::_save_config(settings);
+        expect(vault::verify_master_password(QStringLiteral("right")), false,
+               QStringLiteral("Too many attempts. Try again in %1s.").arg(INT_MAX), INT_MAX);
+        settings["lockout_until"] = 0;
+        vault::_save_config(settings);
+        expect(vault::verify_master_password(QStringLiteral("wrong")), false,
+               QStringLiteral("5 failed attempts. Locked for 30 seconds."), 30);
     }
 
     void wipe_all_leaves_notes_and_logs() {
