@@ -174,8 +174,14 @@ private slots:
     }
 
     void addresses_name_the_release_site() {
-        QCOMPARE(ui::update::feed_url().toString(),
-                 QStringLiteral("https://%1/projects/quillvane/rss?path=/").arg(ui::update::RELEASE_HOST));
+        const QString feed =
+            QStringLiteral("https://%1/projects/quillvane/rss?path=/").arg(ui::update::RELEASE_HOST);
+        QCOMPARE(ui::update::release_feed_url().toString(), feed);
+        QCOMPARE(ui::update::feed_url().toString(), feed);
+        ui::update::set_feed_url(QUrl());
+        QVERIFY(ui::update::feed_url().isEmpty());
+        ui::update::reset_feed_url();
+        QCOMPARE(ui::update::feed_url().toString(), feed);
         QCOMPARE(ui::update::download_url().toString(),
                  QStringLiteral("https://%1/projects/quillvane/files/latest/download")
                      .arg(ui::update::RELEASE_HOST));

@@ -54,6 +54,11 @@ int utf8_sequence_length(const QByteArray& bytes, qsizetype i) {
     return length;
 }
 
+std::optional<QUrl>& feed_override() {
+    static std::optional<QUrl> url;
+    return url;
+}
+
 std::optional<QString> first_capture(const QRegularExpression& pattern, const QString& text) {
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
@@ -63,8 +68,20 @@ std::optional<QString> first_capture(const QRegularExpression& pattern, const QS
 
 } // namespace
 
-QUrl feed_url() {
+QUrl release_feed_url() {
     return release_url(QStringLiteral("/projects/quillvane/rss"), QStringLiteral("path=/"));
+}
+
+QUrl feed_url() {
+    return feed_override().value_or(release_feed_url());
+}
+
+void set_feed_url(const QUrl& url) {
+    feed_override() = url;
+}
+
+void reset_feed_url() {
+    feed_override().reset();
 }
 
 QUrl download_url() {

@@ -23,8 +23,14 @@ inline constexpr int TIMEOUT_MS = 8000;
 // A release feed is a few hundred kilobytes at most; anything larger is not read.
 inline constexpr qint64 MAX_FEED_BYTES = 512 * 1024;
 
-QUrl feed_url();
+QUrl release_feed_url();
 QUrl download_url();
+
+// The feed the main window's check asks: the release feed unless a test or benchmark points it
+// elsewhere (an empty address turns the check off), so they never reach beyond this machine.
+QUrl feed_url();
+void set_feed_url(const QUrl& url);
+void reset_feed_url();
 
 // The bytes of `bytes` that form valid UTF-8, every invalid sequence dropped.
 QByteArray drop_invalid_utf8(const QByteArray& bytes);
