@@ -1,5 +1,6 @@
 #include "core/json.h"
 
+#include "core/json_reader.h"
 #include "core/store_error.h"
 
 #include <algorithm>
@@ -59,9 +60,20 @@ std::uint32_t next_code_point(const std::string& text, std::size_t& pos) {
     return cp;
 }
 
+bool plain_ascii(char c) {
+    return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
+}
+
 void write_string(std::string& out, const std::string& text) {
     out += '"';
     for (std::size_t pos = 0; pos < text.size();) {
+        // Runs that need no escaping, most of every store file, are copied whole.
+        const auto run_end = static_cast<std::size_t>(
+            std::find_if_not(text.begin() + pos, text.end(), plain_ascii) - text.begin());
+        out.append(text, pos, run_end - pos);
+        pos = run_end;
+        if (pos == text.size())
+            break;
         const std::uint32_t cp = next_code_point(text, pos);
         switch (cp) {
         case '"':
@@ -242,11 +254,10 @@ const char* platform_line_end() {
 }
 
 Json parse(const QByteArray& text, const QString& what) {
-    try {
-        return Json::parse(text.constBegin(), text.constEnd());
-    } catch (const Json::parse_error&) {
+    std::optional<Json> value = read(text.constBegin(), text.constEnd());
+    if (!value)
         throw StoreError(QStringLiteral("%1 is not valid JSON.").arg(what));
-    }
+    return std::move(*value);
 }
 
 std::string dump_indented(const Json& value, int indent, const char* line_end) {

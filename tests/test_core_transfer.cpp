@@ -176,6 +176,9 @@ private slots:
         QTest::newRow("password not text") << QByteArray(R"([{"site": "a.com", "password": ["p"]}])")
                                            << "Entry 1: the password is not text.";
         QTest::newRow("not JSON") << QByteArray("[{\"site\": ") << "import.json is not valid JSON.";
+        QTest::newRow("number beyond a double")
+            << QByteArray(R"([{"site": "a.com", "password": "p", "created": 1e400}])")
+            << "import.json is not valid JSON.";
         QTest::newRow("missing file") << QByteArray() << QString();
     }
     void import_failures_write_nothing() {
