@@ -16,6 +16,8 @@ void delete_note(const QString& note_id);
 
 // The array, or an empty one when the file is missing or cannot be read, opened or parsed.
 Json _load();
+// Writes the whole file, sealed. A notes.json that cannot be read is first moved aside as
+// notes.json.unreadable-{seconds}, so a save never destroys notes sealed under another key.
 void _save(const Json& notes);
 
 } // namespace core::notes

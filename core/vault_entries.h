@@ -21,6 +21,9 @@ struct ImportResult {
     std::optional<QString> error;
 };
 
+// Entries are addressed by their position in the whole list; an index out of range (negative
+// included) makes update_entry, move_entry and delete_entry do nothing. Reads of a vault.json
+// that does not open or parse throw StoreError.
 class Vault {
 public:
     Vault();
@@ -39,8 +42,10 @@ public:
     ImportResult import_json(const QString& path) const;
 };
 
+// SHA-256 of the canonical one-line text (keys sorted at every depth), as 64 hex digits.
 QString _vault_hash(const Json& entries);
 void update_integrity_hash(const Json& entries);
+// True when no digest is stored or vault.json is missing; false when either file cannot be read.
 bool check_integrity();
 
 } // namespace core::vault
