@@ -16,7 +16,9 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace ui {
 
@@ -89,7 +91,10 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     QTimer::singleShot(300, this, &LoginWindow::_typewriter);
 }
 
-LoginWindow::~LoginWindow() = default;
+LoginWindow::~LoginWindow() {
+    if (!testAttribute(Qt::WA_DeleteOnClose))
+        delete _dash.data();
+}
 
 QWidget* LoginWindow::_build_title_bar() {
     auto* bar = new QWidget;
@@ -217,7 +222,10 @@ QString LoginWindow::_subtitle() const {
 }
 
 void LoginWindow::_resize_for_mode() {
-    setFixedSize(390, _first_run ? 430 : 370);
+    // The mode's height, or more where this system's fonts make the card's content taller than
+    // the mode's height allows: squeezed, the title would overlap the badge and the button the field.
+    const int height = std::max(_first_run ? 430 : 370, layout()->totalMinimumSize().height());
+    setFixedSize(390, height);
 }
 
 void LoginWindow::_show_error(const QString& message) {
@@ -262,7 +270,7 @@ void LoginWindow::_open_dashboard() {
     try {
         auto dash = std::make_unique<Dashboard>(_icon);
         dash->show();
-        _dash = std::move(dash);
+        _dash = dash.release();
     } catch (const std::exception& error) {
         _show_error(QString::fromUtf8(error.what()));
         return;

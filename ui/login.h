@@ -3,8 +3,8 @@
 #include "ui/window_drag.h"
 
 #include <QIcon>
+#include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -44,8 +44,10 @@ private:
     QPushButton* _wipe_btn = nullptr;
     QTimer* _type_timer = nullptr;
     int _typed = 0;
-    // The main window is made without a parent; this keeps it alive after this window closes.
-    std::unique_ptr<Dashboard> _dash;
+    // The main window this window opened (made without a parent). A main window discards itself
+    // once it has locked, so this only watches it; this window deletes it when it goes first,
+    // unless this window was opened by a lock and goes as soon as it closes.
+    QPointer<Dashboard> _dash;
 
     QWidget* _build_title_bar();
     QWidget* _build_body();
