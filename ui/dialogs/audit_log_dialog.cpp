@@ -1,0 +1,204 @@
+#include "ui/dialogs/audit_log_dialog.h"
+
+#include "core/audit.h"
+#include "ui/action_guard.h"
+#include "ui/dialogs/quill_dialog.h"
+#include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/time_text.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace ui {
+
+const QHash<QString, QString> AuditLogDialog::ACTION_ICONS = {
+    {QStringLiteral("copy"), QStringLiteral("📋")},
+    {QStringLiteral("generate"), QStringLiteral("⚡")},
+    {QStringLiteral("save_entry"), QStringLiteral("💾")},
+    {QStringLiteral("delete_entry"), QStringLiteral("🗑")},
+    {QStringLiteral("note_saved"), QStringLiteral("📝")},
+    {QStringLiteral("vault_unlock"), QStringLiteral("🔓")},
+    {QStringLiteral("move_entry"), QStringLiteral("📂")},
+};
+
+namespace {
+
+constexpr int DETAIL_CHARS = 32;
+
+const char* const HEADER_STYLE =
+    "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0a0518,stop:1 #06030f);"
+    "border-top-left-radius:15px;border-top-right-radius:15px;"
+    "border-bottom:1px solid rgba(168,85,247,0.2);";
+const char* const TITLE_STYLE =
+    "color:#e2d5f8;font-size:14px;font-weight:800;letter-spacing:1px;background:transparent;border:none;";
+const char* const CLEAR_STYLE = "QPushButton{background:rgba(220,30,60,0.08);color:#f87171;"
+                                "border:1px solid rgba(220,30,60,0.22);border-radius:7px;font-size:11px;"
+                                "padding:0 10px;}QPushButton:hover{background:#ff2d6f;color:white;}";
+const char* const CLOSE_STYLE = "QPushButton{background:transparent;color:#4a3366;border:none;font-size:13px;"
+                                "border-radius:7px;}QPushButton:hover{background:#ff2d6f;color:white;}";
+const char* const SCROLL_STYLE =
+    "QScrollArea{background:#07050f;border:none;}"
+    "QScrollBar:vertical{width:3px;background:transparent;}"
+    "QScrollBar::handle:vertical{background:rgba(123,47,255,0.3);border-radius:2px;}"
+    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}";
+const char* const EMPTY_STYLE = "color:#2a1a40;font-size:12px;padding:30px;background:transparent;";
+const char* const ROW_STYLE = "QFrame#auditRow{background:rgba(123,47,255,0.05);border:1px solid "
+                              "rgba(123,47,255,0.12);border-radius:9px;}QFrame#auditRow "
+                              "QLabel{background:transparent;border:none;}";
+const char* const GLYPH_STYLE = "font-size:14px;background:transparent;";
+const char* const ACTION_STYLE = "color:#c4b4d8;font-size:12px;font-weight:600;";
+const char* const DETAIL_STYLE = "color:#5a4070;font-size:11px;";
+const char* const TIME_STYLE = "color:#3a2a55;font-size:10px;";
+
+QLabel* styled_label(const QString& text, const char* style) {
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText); // log texts are shown as written, never as markup
+    label->setStyleSheet(QLatin1String(style));
+    return label;
+}
+
+QPushButton* styled_button(const QString& text, const char* style) {
+    auto* button = new QPushButton(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QLatin1String(style));
+    return button;
+}
+
+QWidget* audit_row(const AuditRowText& text) {
+    auto* row = new QFrame;
+    row->setObjectName(QStringLiteral("auditRow"));
+    row->setStyleSheet(QLatin1String(ROW_STYLE));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(12, 8, 12, 8);
+    line->setSpacing(10);
+    QLabel* glyph = styled_label(text.glyph, GLYPH_STYLE);
+    glyph->setFixedWidth(20);
+    line->addWidget(glyph);
+    line->addWidget(styled_label(text.action, ACTION_STYLE));
+    if (!text.detail.isEmpty())
+        line->addWidget(styled_label(text.detail, DETAIL_STYLE));
+    line->addStretch();
+    line->addWidget(styled_label(text.time, TIME_STYLE));
+    return row;
+}
+
+} // namespace
+
+QString audit_action_words(const QString& action) {
+    QString words;
+    bool after_letter = false;
+    for (char32_t code : QString(action).replace(QLatin1Char('_'), QLatin1Char(' ')).toUcs4()) {
+        const bool letter = QChar::isLetter(code);
+        const char32_t cased = !letter        ? code
+                               : after_letter ? QChar::toLower(code)
+                                              : QChar::toTitleCase(code);
+        words += QString::fromUcs4(&cased, 1);
+        after_letter = letter;
+    }
+    return words;
+}
+
+QString audit_detail_text(const QString& detail) {
+    const QList<uint> chars = detail.toUcs4();
+    if (chars.size() <= DETAIL_CHARS)
+        return detail;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(chars.constData()), DETAIL_CHARS) +
+           QStringLiteral("…");
+}
+
+QString audit_time_text(qint64 ts) {
+    return english_local_time(ts, QStringLiteral("dd MMM  HH:mm"));
+}
+
+AuditRowText audit_row_text(const core::Json& record) {
+    const QString action = core::json::text(record, "action");
+    const auto ts = record.find("ts");
+    const std::optional<qint64> seconds =
+        ts == record.end() ? std::optional<qint64>(0) : json_whole_seconds(*ts);
+    return {AuditLogDialog::ACTION_ICONS.value(action, QStringLiteral("•")), audit_action_words(action),
+            audit_detail_text(core::json::text(record, "detail")),
+            seconds ? audit_time_text(*seconds) : QString()};
+}
+
+AuditLogDialog::AuditLogDialog(QWidget* parent) : QDialog(parent) {
+    apply_quill_dialog_frame(this, QStringLiteral("Audit Log"));
+    setFixedSize(500, 540);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(_build_header());
+
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QLatin1String(SCROLL_STYLE));
+    _log_w = new QWidget;
+    _log_w->setStyleSheet(QStringLiteral("background:transparent;"));
+    _log_l = new QVBoxLayout(_log_w);
+    _log_l->setContentsMargins(14, 12, 14, 12);
+    _log_l->setSpacing(5);
+    _log_l->setAlignment(Qt::AlignTop);
+    scroll->setWidget(_log_w);
+    root->addWidget(scroll);
+    _populate();
+}
+
+QWidget* AuditLogDialog::_build_header() {
+    auto* header = new QWidget;
+    header->setFixedHeight(54);
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QLatin1String(HEADER_STYLE));
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(20, 0, 14, 0);
+    row->setSpacing(10);
+    QLabel* title = styled_label(QStringLiteral("🔍  Audit Log"), TITLE_STYLE);
+    vault_parts::set_letter_spacing(title, 1.0);
+    row->addWidget(title);
+    row->addStretch();
+    QPushButton* clear = styled_button(QStringLiteral("Clear"), CLEAR_STYLE);
+    clear->setFixedHeight(26);
+    connect(clear, &QPushButton::clicked, this, &AuditLogDialog::_clear);
+    row->addWidget(clear);
+    row->addSpacing(8);
+    QPushButton* close = styled_button(QStringLiteral("✕"), CLOSE_STYLE);
+    close->setFixedSize(28, 28);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    row->addWidget(close);
+    return header;
+}
+
+void AuditLogDialog::_populate() {
+    // The old rows stay on screen until the event loop deletes them, after the new ones are in.
+    for (int i = _log_l->count() - 1; i >= 0; --i)
+        if (QLayoutItem* item = _log_l->takeAt(i)) {
+            if (QWidget* widget = item->widget())
+                widget->deleteLater();
+            delete item;
+        }
+    core::Json records = core::Json::array();
+    guarded([&] { records = core::audit::load(); });
+    bool any = false;
+    for (const core::Json& record : records) {
+        if (!record.is_object())
+            continue; // a line that parses but holds no record has nothing to show
+        _log_l->addWidget(audit_row(audit_row_text(record)));
+        any = true;
+    }
+    if (!any) {
+        QLabel* empty = styled_label(QStringLiteral("No activity recorded yet."), EMPTY_STYLE);
+        empty->setAlignment(Qt::AlignCenter);
+        _log_l->addWidget(empty);
+    }
+}
+
+void AuditLogDialog::_clear() {
+    guarded([this] {
+        core::audit::clear();
+        _populate();
+    });
+}
+
+} // namespace ui

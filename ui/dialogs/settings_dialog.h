@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ui/window_drag.h"
+
+#include <QDialog>
+#include <QStringList>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ui {
+
+// The settings card: idle auto-lock and clipboard clearing, the master-password change, the
+// activity log, and the wipe. Every change is stored at once; there is no OK step.
+// exec() returns 0 when closed and WIPED after a confirmed wipe (the caller then locks).
+class SettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int WIPED = 2;
+
+    explicit SettingsDialog(QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    friend class SettingsDialogTestAccess;
+
+    WindowDrag _drag{76}; // the 14 px margin and the 62 px header
+    QComboBox* _lock_combo = nullptr;
+    QPushButton* _clip_tog = nullptr;
+    QLineEdit* _cur = nullptr;
+    QLineEdit* _new1 = nullptr;
+    QLineEdit* _new2 = nullptr;
+    QLabel* _pmsg = nullptr;
+
+    QWidget* _build_header();
+    QFrame* _build_rule();
+    QWidget* _build_body();
+    QFrame* _build_security_card();
+    QFrame* _build_password_card();
+    QFrame* _build_danger_card();
+
+    QWidget* _slbl(const QString& text, bool danger = false);
+    QFrame* _card_frame();
+    QLineEdit* _fld(const QString& placeholder);
+    QComboBox* _cmb(const QStringList& items);
+    QPushButton* _tog(bool state);
+    void _stog(QPushButton* button, bool state);
+
+    void _on_lock_choice(int index);
+    void _do_clip();
+    void _chpw();
+    void _show_pmsg(const QString& text, bool success);
+    void _wipe();
+    void _open_audit_from_settings();
+};
+
+} // namespace ui
