@@ -165,6 +165,8 @@ private:
 
     void _activity();
     void _tick_auto_lock();
+    // Gives the card `style` (or none) and lets the border cycle run again after a warning.
+    void _end_card_warning(const QString& style);
     void _logout();
     void _open_settings();
     void _open_notes();

@@ -1,13 +1,191 @@
-// Placeholder bodies until the idle lock and the scan are built.
+// Guarding the unlocked window: activity, the idle lock with its countdown, the lock itself, the
+// dialogs of the title bar, and the power button's integrity scan.
+#include "core/clock.h"
+#include "core/store_error.h"
+#include "core/vault_entries.h"
+#include "core/vault_settings.h"
 #include "ui/dashboard.h"
+#include "ui/dialogs/note_dialog.h"
+#include "ui/dialogs/settings_dialog.h"
+#include "ui/login.h"
+#include "ui/widgets/eq_widget.h"
+
+#include <QDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
-void Dashboard::_activity() {}
-void Dashboard::_tick_auto_lock() {}
-void Dashboard::_logout() {}
-void Dashboard::_open_settings() {}
-void Dashboard::_open_notes() {}
+namespace {
+
+constexpr int TICK_MS = 1000;
+constexpr int SCAN_MS = 3000;
+constexpr int BORDER_MS = 40;
+constexpr double WARN_SECONDS = 30;
+constexpr double RED_SECONDS = 10;
+// How often a locked window looks whether the dialogs it closed have returned.
+constexpr int DISCARD_POLL_MS = 50;
+
+const char* const AMBER_LABEL = "color:#f59e0b;font-size:11px;font-weight:700;letter-spacing:0.5px;";
+const char* const RED_LABEL = "color:#ef4444;font-size:11px;font-weight:800;letter-spacing:0.5px;";
+const char* const AMBER_CARD =
+    "QWidget#dashCard{background:#0a0507;border:1px solid #f59e0b;border-radius:16px;}";
+const char* const RED_CARD =
+    "QWidget#dashCard{background:#0a0507;border:1px solid #ef4444;border-radius:16px;}";
+const char* const BLOOD_CARD =
+    "QWidget#dashCard{background:#0a0608;border:1px solid #cc0020;border-radius:16px;}";
+
+const char* const SCANNING_LOOK = "color:#a855f7;font-size:11px;";
+const char* const GOOD_LOOK = "color:#22c55e;font-size:11px;";
+const char* const TAMPER_LOOK = "color:#ef4444;font-size:11px;font-weight:700;";
+
+// Restyling re-polishes the widget, so a look that did not change is not set again.
+void set_look(QLabel* label, const char* style) {
+    const QString look = QLatin1String(style);
+    if (label->styleSheet() != look)
+        label->setStyleSheet(look);
+}
+
+bool blood_theme() {
+    try {
+        return core::vault::get_theme() == QLatin1String("blood");
+    } catch (const core::StoreError&) {
+        return false;
+    }
+}
+
+// Every dialog and message box opened from `window` that is still open ends as if cancelled,
+// innermost first, so a dialog opened from another returns before its opener. Returns how many.
+int close_open_dialogs(QWidget* window) {
+    QList<QPointer<QDialog>> open;
+    for (QDialog* dialog : window->findChildren<QDialog*>())
+        if (dialog->isVisible())
+            open.append(dialog);
+    const auto depth = [window](const QObject* object) {
+        int levels = 0;
+        for (; object && object != window; object = object->parent())
+            ++levels;
+        return levels;
+    };
+    std::stable_sort(open.begin(), open.end(), [&](const QPointer<QDialog>& a, const QPointer<QDialog>& b) {
+        return depth(a) > depth(b);
+    });
+    for (const QPointer<QDialog>& dialog : open) {
+        if (!dialog)
+            continue;
+        // close() answers a message box with its escape button (Cancel) and rejects a dialog.
+        dialog->close();
+        if (dialog && dialog->isVisible())
+            dialog->reject();
+    }
+    return static_cast<int>(open.size());
+}
+
+// Deletes a closed window once every event loop started inside it has returned, down to
+// `level`. Deleting it earlier would pull the dialogs that those loops still run from under
+// their callers.
+void discard_when_unwound(QWidget* window, int level) {
+    auto* poll = new QTimer(window);
+    poll->setInterval(DISCARD_POLL_MS);
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, level] {
+        if (QThread::currentThread()->loopLevel() > level)
+            return;
+        poll->stop();
+        window->deleteLater();
+    });
+    poll->start();
+}
+
+} // namespace
+
+void Dashboard::_activity() {
+    _last_activity = core::clock::now();
+    if (!_lock_warned)
+        return;
+    _lock_warned = false;
+    _lock_countdown_lbl->hide();
+    _lock_countdown_lbl->clear();
+    _end_card_warning(blood_theme() ? QLatin1String(BLOOD_CARD) : QString());
+}
+
+void Dashboard::_tick_auto_lock() {
+    int minutes = 0;
+    try {
+        minutes = core::vault::get_auto_lock_minutes();
+    } catch (const core::StoreError&) {
+        return; // an unreadable settings file skips this tick; the next one reads it again
+    }
+    if (minutes <= 0) {
+        if (!_lock_countdown_lbl->isHidden()) {
+            _lock_countdown_lbl->hide();
+            _lock_warned = false;
+            _end_card_warning(QString());
+        }
+        return;
+    }
+    const double idle = core::clock::now() - _last_activity;
+    const double remaining = std::max(0.0, std::trunc(minutes * 60.0 - idle));
+    if (remaining <= 0) {
+        _lock_countdown_lbl->hide();
+        _lock_warned = false;
+        _logout();
+        return;
+    }
+    if (remaining <= WARN_SECONDS) {
+        _lock_warned = true;
+        _lock_countdown_lbl->setText(QStringLiteral("  Locking in %1s").arg(static_cast<int>(remaining)));
+        const bool red = remaining <= RED_SECONDS;
+        set_look(_lock_countdown_lbl, red ? RED_LABEL : AMBER_LABEL);
+        _lock_countdown_lbl->show();
+        // The warning border holds: the border cycle pauses until the warning ends.
+        _border_timer->stop();
+        _set_card_style(QLatin1String(red ? RED_CARD : AMBER_CARD));
+        return;
+    }
+    if (!_lock_countdown_lbl->isHidden()) {
+        _lock_countdown_lbl->hide();
+        _lock_warned = false;
+        _end_card_warning(QString());
+    }
+}
+
+void Dashboard::_end_card_warning(const QString& style) {
+    _set_card_style(style);
+    _border_timer->start(BORDER_MS); // in the "blood" theme its tick does nothing
+}
+
+void Dashboard::_logout() {
+    if (_login_win)
+        return; // locked already
+    for (QTimer* timer : findChildren<QTimer*>())
+        timer->stop(); // the idle, scan, clipboard and border ticks and every animation of the window
+    const int closed = close_open_dialogs(this);
+    auto* login = new LoginWindow(_icon);
+    login->setAttribute(Qt::WA_DeleteOnClose);
+    _login_win = login;
+    login->show();
+    close();
+    // Each closed dialog ran its own event loop; this window goes once they have all returned.
+    discard_when_unwound(this, std::max(0, QThread::currentThread()->loopLevel() - closed));
+}
+
+void Dashboard::_open_settings() {
+    SettingsDialog dialog(this);
+    if (dialog.exec() == SettingsDialog::WIPED)
+        _logout();
+}
+
+void Dashboard::_open_notes() {
+    NoteDialog dialog(this);
+    dialog.exec();
+}
+
+// The power button and the scan dot are not placed yet.
 void Dashboard::_toggle_power() {}
 void Dashboard::_run_scan() {}
 
