@@ -11,7 +11,7 @@ PACKAGES := build-essential cmake pkg-config clang-format \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz
+.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -66,6 +66,22 @@ fuzz: deps
 	    | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Test unit written' ; \
 	  n=$$(ls $(OUT)-fuzz/crashes/$$t | wc -l); echo "   crashes found: $$n"; \
 	done
+
+# A real `QuillVane --build` of this tree (not part of `make test`): it must leave the installer
+# script and a program folder whose program stays up for a second under the offscreen platform.
+package-check: configure
+	cmake --build $(OUT) --target QuillVane -j $(JOBS)
+	@start=$$(date +%s); \
+	env -u MAKEFLAGS -u MAKELEVEL CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) ./$(OUT)/QuillVane --build || exit 1; \
+	test -f dist/QuillVane_Setup.iss || { echo "package-check: no dist/QuillVane_Setup.iss"; exit 1; }; \
+	for f in ui/styles.qss ui/styles_blood.qss quillvane.ico; do \
+	  [ ! -f "$$f" ] || [ -f "dist/QuillVane/$$f" ] || { echo "package-check: dist/QuillVane/$$f missing"; exit 1; }; \
+	done; \
+	home=$$(mktemp -d); \
+	HOME="$$home" QT_QPA_PLATFORM=offscreen timeout 1 dist/QuillVane/QuillVane; status=$$?; \
+	rm -rf "$$home"; \
+	[ $$status -eq 124 ] || { echo "package-check: the packaged program ended at once (status $$status)"; exit 1; }; \
+	echo "package-check: passed in $$(( $$(date +%s) - start )) s"
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
