@@ -34,12 +34,14 @@ SaveToVaultDialog::SaveToVaultDialog(const core::vault::Vault& vault, const QStr
     layout->addWidget(_user);
 
     layout->addWidget(section_caption(QStringLiteral("SAVE INTO VAULT")));
-    auto* scroll = new QScrollArea;
+    _scroll = new QScrollArea;
+    auto* scroll = _scroll;
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(220);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(
         QStringLiteral("QScrollArea{background:transparent;border:none;}"
+                       "QScrollArea > QWidget > QWidget{background:transparent;}"
                        "QScrollBar:vertical{background:transparent;width:3px;}"
                        "QScrollBar::handle:vertical{background:#2d1f45;border-radius:2px;}"
                        "QScrollBar::handle:vertical:hover{background:#7b2fff;}"
@@ -68,6 +70,7 @@ SaveToVaultDialog::SaveToVaultDialog(const core::vault::Vault& vault, const QStr
     connect(_create_btn, &QPushButton::clicked, this, &SaveToVaultDialog::_create_and_select);
     _list->addWidget(_create_btn);
     scroll->setWidget(content);
+    _fit_vault_list();
     layout->addWidget(scroll);
     _select_vault(_selected_gid);
 
@@ -105,7 +108,13 @@ void SaveToVaultDialog::_create_and_select() {
     if (!created)
         return;
     _list->insertWidget(_list->indexOf(_create_btn), _make_vault_btn(*created));
+    _fit_vault_list();
     _select_vault(text(*created, "id"));
+}
+
+void SaveToVaultDialog::_fit_vault_list() {
+    // The list grows with its buttons up to its maximum height and scrolls beyond it.
+    _scroll->setMinimumHeight(qMin(_scroll->maximumHeight(), _list->sizeHint().height()));
 }
 
 void SaveToVaultDialog::_do_save() {

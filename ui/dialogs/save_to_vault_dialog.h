@@ -11,6 +11,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace ui {
@@ -29,6 +30,7 @@ private:
     void _select_vault(const QString& gid);
     void _create_and_select();
     void _do_save();
+    void _fit_vault_list();
 
     const core::vault::Vault& _vault;
     QString _password;
@@ -40,6 +42,7 @@ private:
     QLabel* _err = nullptr;
     QVBoxLayout* _list = nullptr;
     QPushButton* _create_btn = nullptr;
+    QScrollArea* _scroll = nullptr;
 };
 
 } // namespace ui

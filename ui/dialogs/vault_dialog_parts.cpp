@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,10 +25,39 @@ void set_letter_spacing(QWidget* widget, double pixels) {
     widget->setFont(font);
 }
 
+namespace {
+
+// The style sheet rewrites the palette each time it polishes the field (also after a re-parent),
+// and this Qt has no style-sheet property for the placeholder; so the colour is put back after it.
+class PlaceholderColour : public QObject {
+public:
+    PlaceholderColour(QLineEdit* field, const QColor& colour) : QObject(field), colour_(colour) {
+        apply(field);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange ||
+            event->type() == QEvent::PaletteChange)
+            apply(static_cast<QLineEdit*>(watched));
+        return false;
+    }
+
+private:
+    void apply(QLineEdit* field) const {
+        if (field->palette().color(QPalette::PlaceholderText) == colour_)
+            return;
+        QPalette palette = field->palette();
+        palette.setColor(QPalette::PlaceholderText, colour_);
+        field->setPalette(palette);
+    }
+
+    QColor colour_;
+};
+
+} // namespace
+
 void set_placeholder_colour(QLineEdit* field, const QColor& colour) {
-    QPalette palette = field->palette();
-    palette.setColor(QPalette::PlaceholderText, colour);
-    field->setPalette(palette);
+    field->installEventFilter(new PlaceholderColour(field, colour));
 }
 
 QVBoxLayout* dialog_layout(QDialog* dialog, const QString& title, int width, int side_margin, int top_margin,
@@ -137,6 +167,8 @@ QString vault_button_label(const core::Json& group, bool with_description) {
 QPushButton* vault_button(const core::Json& group, bool with_description) {
     auto* btn = button(vault_button_label(group, with_description), 44, vault_button_style(false));
     btn->setAutoDefault(false);
+    // A long name or description is cut at the button's edge instead of widening the list.
+    btn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     return btn;
 }
 

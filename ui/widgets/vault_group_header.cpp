@@ -89,7 +89,7 @@ VaultGroupHeader::VaultGroupHeader(const core::Json& group, std::vector<core::va
         pencil->setCursor(Qt::PointingHandCursor);
         pencil->setStyleSheet(
             QStringLiteral("QPushButton{background:transparent;color:#4a3366;border:none;font-size:14px;"
-                           "border-radius:7px;}"
+                           "border-radius:7px;padding:0;}"
                            "QPushButton:hover{background:rgba(123,47,255,0.2);}"));
         connect(pencil, &QPushButton::clicked, this, &VaultGroupHeader::_edit_group);
         layout->addWidget(pencil);
