@@ -1,0 +1,101 @@
+#include "ui/widgets/eq_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ui {
+
+namespace {
+
+constexpr int frame_ms = 14;
+constexpr double dt = 0.014; // the fixed step of one frame, in seconds
+constexpr double two_pi = 2 * std::numbers::pi;
+constexpr std::size_t trail_max = 18;
+
+} // namespace
+
+EQWidget::EQWidget(QWidget* parent)
+    : QWidget(parent), _rng(std::random_device{}()), _cache(std::make_unique<EqPaintCache>()) {
+    setFixedHeight(118);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setMouseTracking(true);
+    // The background gradient covers every pixel, so the parent need not paint underneath.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    _bh.fill(0.05);
+    _bv.fill(0.0);
+    for (double& target : _btgt)
+        target = _uniform(0.05, 0.9);
+    for (double& countdown : _bnxt)
+        countdown = _uniform(0.1, 0.8);
+    _timer = new QTimer(this);
+    connect(_timer, &QTimer::timeout, this, &EQWidget::_tick);
+    _timer->start(frame_ms);
+}
+
+EQWidget::~EQWidget() = default;
+
+void EQWidget::set_on(bool on) {
+    _on = on;
+    _timer->start(frame_ms);
+}
+
+double EQWidget::_uniform(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(_rng);
+}
+
+void EQWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF pos = event->position();
+    _trail.push_back({pos.x(), pos.y(), 1.0});
+    if (_trail.size() > trail_max)
+        _trail.pop_front();
+}
+
+void EQWidget::_tick() {
+    _idle_phase = std::fmod(_idle_phase + dt * 1.1, two_pi);
+
+    for (EqTrailPoint& point : _trail)
+        point.strength = std::max(0.0, point.strength - 0.06);
+    std::erase_if(_trail, [](const EqTrailPoint& point) { return point.strength <= 0.0; });
+
+    if (_on) {
+        _fade = std::min(1.0, _fade + dt * 5.0);
+        for (int i = 0; i < BARS; ++i) {
+            _bnxt[i] -= dt;
+            if (_bnxt[i] <= 0) {
+                _btgt[i] = _uniform(0.05, 0.97);
+                _bnxt[i] = _uniform(0.1, 0.65);
+            }
+            const double k = 18.0 + _uniform(-3, 3);
+            const double f = k * (_btgt[i] - _bh[i]) - 7.5 * _bv[i];
+            _bv[i] += f * dt;
+            _bh[i] = std::clamp(_bh[i] + _bv[i] * dt, 0.03, 0.97);
+        }
+    } else {
+        _fade = std::max(0.0, _fade - dt * 3.0);
+        for (int i = 0; i < BARS; ++i) {
+            const double rest = 0.06 + 0.04 * std::sin(_idle_phase + i * 0.4);
+            const double f = 8.0 * (rest - _bh[i]) - 5.0 * _bv[i];
+            _bv[i] += f * dt;
+            _bh[i] = std::max(0.03, _bh[i] + _bv[i] * dt);
+        }
+    }
+    update();
+}
+
+EqScene EQWidget::_scene() const {
+    return {width(), height(), _fade, _idle_phase, _bh, _trail};
+}
+
+void EQWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (_literal)
+        paint_eq_literal(painter, _scene());
+    else
+        _cache->paint(painter, _scene());
+}
+
+} // namespace ui

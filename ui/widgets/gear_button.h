@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPushButton>
+
+class QTimer;
+
+namespace ui {
+
+// The title bar's settings button: a painted gear that turns while the pointer is over it.
+class GearButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit GearButton(QWidget* parent = nullptr);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class WidgetTestAccess;
+
+    bool _hover = false;
+    double _angle = 0.0;
+    QTimer* _timer = nullptr;
+
+    void _tick();
+};
+
+} // namespace ui

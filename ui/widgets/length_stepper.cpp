@@ -1,0 +1,79 @@
+#include "ui/widgets/length_stepper.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int repeat_ms = 80;
+
+const QString arrow_style = QStringLiteral(
+    "QPushButton{background:rgba(123,47,255,0.18);color:#c084fc;border:1px solid rgba(123,47,255,0.35);"
+    "border-radius:8px;font-size:18px;font-weight:700;padding:0;}"
+    "QPushButton:hover{background:rgba(168,85,247,0.35);color:#e8d0ff;border-color:rgba(168,85,247,0.6);}"
+    "QPushButton:pressed{background:rgba(168,85,247,0.55);}");
+
+const QString number_style =
+    QStringLiteral("color:#e0d0ff;font-size:15px;font-weight:800;background:transparent;border:none;");
+
+QPushButton* arrow(const QString& text, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setFixedSize(32, 28);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(arrow_style);
+    return button;
+}
+
+} // namespace
+
+LengthStepper::LengthStepper(int initial, QWidget* parent) : QWidget(parent), _val(initial) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    _repeat_timer = new QTimer(this);
+    _repeat_timer->setInterval(repeat_ms);
+    connect(_repeat_timer, &QTimer::timeout, this, &LengthStepper::_do_repeat);
+
+    _dec = arrow(QStringLiteral("\u2039"), this);
+    _inc = arrow(QStringLiteral("\u203a"), this);
+    _num = new QLabel(QString::number(_val), this);
+    _num->setFixedWidth(36);
+    _num->setAlignment(Qt::AlignCenter);
+    _num->setStyleSheet(number_style);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(_dec);
+    layout->addWidget(_num);
+    layout->addWidget(_inc);
+
+    connect(_dec, &QPushButton::pressed, this, [this] { _start_repeat(-1); });
+    connect(_inc, &QPushButton::pressed, this, [this] { _start_repeat(+1); });
+    connect(_dec, &QPushButton::released, _repeat_timer, &QTimer::stop);
+    connect(_inc, &QPushButton::released, _repeat_timer, &QTimer::stop);
+}
+
+void LengthStepper::setValue(int value) {
+    const int clamped = std::clamp(value, MIN_VAL, MAX_VAL);
+    if (clamped == _val)
+        return;
+    _val = clamped;
+    _num->setText(QString::number(_val));
+    emit valueChanged(_val);
+}
+
+void LengthStepper::_start_repeat(int direction) {
+    _repeat_dir = direction;
+    setValue(_val + direction);
+    _repeat_timer->start();
+}
+
+void LengthStepper::_do_repeat() {
+    setValue(_val + _repeat_dir);
+}
+
+} // namespace ui

@@ -1,0 +1,81 @@
+#include "ui/widgets/note_button.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygon>
+#include <QRadialGradient>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace ui {
+
+namespace {
+
+constexpr int frame_ms = 16;
+constexpr double max_tilt = 12.0;
+
+} // namespace
+
+NoteButton::NoteButton(QWidget* parent) : QPushButton(parent) {
+    setFixedSize(36, 36);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(QStringLiteral("Secure Notes"));
+    setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+    _timer = new QTimer(this);
+    connect(_timer, &QTimer::timeout, this, &NoteButton::_tick);
+    _timer->start(frame_ms);
+}
+
+// Hovering only sets the flag: the colour follows at the next tick while the tilt eases.
+void NoteButton::enterEvent(QEnterEvent* event) {
+    _hover = true;
+    QPushButton::enterEvent(event);
+}
+
+void NoteButton::leaveEvent(QEvent* event) {
+    _hover = false;
+    QPushButton::leaveEvent(event);
+}
+
+void NoteButton::_tick() {
+    _pulse = std::fmod(_pulse + 0.06, 2 * std::numbers::pi);
+    _angle = _hover ? std::min(max_tilt, _angle + 1.5) : std::max(0.0, _angle - 1.0);
+    update();
+}
+
+void NoteButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = width() / 2.0;
+    const double cy = height() / 2.0;
+
+    const int glow_alpha = static_cast<int>(25 + 18 * std::sin(_pulse));
+    QRadialGradient glow(cx, cy, 18);
+    glow.setColorAt(0, QColor(255, 200, 80, glow_alpha));
+    glow.setColorAt(1, QColor(255, 180, 40, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(glow);
+    p.drawEllipse(QRect(static_cast<int>(cx - 18), static_cast<int>(cy - 18), 36, 36));
+
+    p.translate(cx, cy);
+    p.rotate(_angle);
+    const QColor colour(_hover ? "#fbbf24" : "#78716c");
+
+    QColor paper = colour;
+    paper.setAlpha(60);
+    QPainterPath sheet;
+    sheet.addRoundedRect(QRectF(-8, -10, 16, 18), 2, 2);
+    p.fillPath(sheet, paper);
+
+    p.setPen(QPen(colour, 1.3));
+    for (int y : {-4, 0, 4})
+        p.drawLine(QPoint(-5, y), QPoint(5, y));
+
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(QPolygon({QPoint(-3, 10), QPoint(3, 10), QPoint(0, 14)}));
+}
+
+} // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QPushButton>
+
+class QTimer;
+
+namespace ui {
+
+// The title bar's secure-notes button: a painted note over a softly pulsing glow that
+// tilts while the pointer is over it.
+class NoteButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit NoteButton(QWidget* parent = nullptr);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class WidgetTestAccess;
+
+    bool _hover = false;
+    double _angle = 0.0;
+    double _pulse = 0.0;
+    QTimer* _timer = nullptr;
+
+    void _tick();
+};
+
+} // namespace ui

@@ -1,0 +1,122 @@
+#include "ui/widgets/power_btn.h"
+
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTimer>
+#include <QtMath>
+#include <cmath>
+#include <numbers>
+
+namespace ui {
+
+namespace {
+
+constexpr int frame_ms = 20;
+constexpr double two_pi = 2 * std::numbers::pi;
+constexpr double disc_r = 30.0;
+
+struct Ring {
+    double radius;
+    double factor;
+    int alpha;
+};
+constexpr Ring rings[] = {{disc_r + 10, 1.0, 70}, {disc_r + 16, -0.7, 50}, {disc_r + 22, 0.4, 30}};
+
+QRect square_around(double cx, double cy, double r) {
+    return QRect(static_cast<int>(cx - r), static_cast<int>(cy - r), static_cast<int>(r * 2),
+                 static_cast<int>(r * 2));
+}
+
+double advanced(double phase, double step) {
+    return std::fmod(phase + step, two_pi);
+}
+
+} // namespace
+
+PowerBtn::PowerBtn(QWidget* parent) : QPushButton(parent) {
+    setFixedSize(72, 72);
+    setCursor(Qt::PointingHandCursor);
+    _timer = new QTimer(this);
+    connect(_timer, &QTimer::timeout, this, &PowerBtn::_tick);
+    _timer->start(frame_ms);
+}
+
+void PowerBtn::toggle() {
+    _on = !_on;
+    _timer->start(frame_ms);
+    update();
+}
+
+void PowerBtn::_tick() {
+    if (_on) {
+        _ring_phase = advanced(_ring_phase, 0.05);
+        _pulse = advanced(_pulse, 0.035);
+        _spark_phase = advanced(_spark_phase, 0.08);
+    }
+    update();
+}
+
+void PowerBtn::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = width() / 2.0;
+    const double cy = cx;
+
+    if (_on) {
+        const double aura_r = disc_r + 20 + 5 * std::sin(_pulse);
+        QRadialGradient aura(cx, cy, aura_r);
+        aura.setColorAt(0.0, QColor(168, 85, 247, 0));
+        aura.setColorAt(0.4, QColor(168, 85, 247, 40));
+        aura.setColorAt(0.7, QColor(224, 64, 251, 25));
+        aura.setColorAt(1.0, QColor(168, 85, 247, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(aura);
+        p.drawEllipse(square_around(cx, cy, aura_r));
+
+        for (const Ring& ring : rings) {
+            p.setPen(QPen(QColor(192, 132, 252, ring.alpha), 1.2, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.save();
+            p.translate(cx, cy);
+            p.rotate(qRadiansToDegrees(_ring_phase * ring.factor));
+            p.drawEllipse(square_around(0, 0, ring.radius));
+            p.restore();
+        }
+
+        p.setPen(Qt::NoPen);
+        for (int s = 0; s < 5; ++s) {
+            const double angle = _spark_phase + s * two_pi / 5;
+            const double d = disc_r + 13 + 3 * std::sin(_pulse + s);
+            const double sx = cx + d * std::cos(angle);
+            const double sy = cy + d * std::sin(angle);
+            QRadialGradient spark(sx, sy, 4);
+            spark.setColorAt(0, QColor(240, 180, 255, 220));
+            spark.setColorAt(1, QColor(168, 85, 247, 0));
+            p.setBrush(spark);
+            p.drawEllipse(QRect(static_cast<int>(sx - 4), static_cast<int>(sy - 4), 8, 8));
+        }
+    }
+
+    QRadialGradient disc(cx - 8, cy - 8, disc_r * 1.4);
+    if (_on) {
+        disc.setColorAt(0, QColor("#f0d0ff"));
+        disc.setColorAt(0.3, QColor("#c060ff"));
+        disc.setColorAt(0.7, QColor("#7b2fff"));
+        disc.setColorAt(1, QColor("#3a0a80"));
+    } else {
+        disc.setColorAt(0, QColor("#2a1a44"));
+        disc.setColorAt(0.5, QColor("#180e30"));
+        disc.setColorAt(1, QColor("#0a0618"));
+    }
+    p.setPen(QPen(QColor(_on ? "#c084fc" : "#2a1a40"), 2.0));
+    p.setBrush(disc);
+    p.drawEllipse(square_around(cx, cy, disc_r));
+
+    p.setPen(QPen(QColor(_on ? "white" : "#4a2a6a"), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRect(static_cast<int>(cx - 12), static_cast<int>(cy - 12 + 2), 24, 24), 880, 4000);
+    p.drawLine(QPoint(static_cast<int>(cx), static_cast<int>(cy - 12 - 4)),
+               QPoint(static_cast<int>(cx), static_cast<int>(cy - 12 + 5)));
+}
+
+} // namespace ui

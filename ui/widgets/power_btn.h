@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QPushButton>
+
+class QTimer;
+
+namespace ui {
+
+// The round power switch of the generator panel. Its owner calls toggle() on a click; on,
+// it lights up with a pulsing aura, three turning dashed rings and five circling sparks.
+class PowerBtn : public QPushButton {
+    Q_OBJECT
+public:
+    explicit PowerBtn(QWidget* parent = nullptr);
+
+    // Flips the switch and shows the new state at once. (Hides QAbstractButton::toggle:
+    // the button is not checkable and this is its only switch.)
+    void toggle();
+    bool active() const { return _on; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class WidgetTestAccess;
+
+    bool _on = false;
+    double _ring_phase = 0.0;
+    double _pulse = 0.0;
+    double _spark_phase = 0.0;
+    QTimer* _timer = nullptr;
+
+    void _tick();
+};
+
+} // namespace ui

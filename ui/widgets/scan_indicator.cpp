@@ -1,0 +1,66 @@
+#include "ui/widgets/scan_indicator.h"
+
+#include <QPainter>
+#include <QTimer>
+
+namespace ui {
+
+namespace {
+
+constexpr int frame_ms = 30;
+
+QColor status_colour(const QString& status) {
+    if (status == QLatin1String("scanning"))
+        return QColor("#a855f7");
+    if (status == QLatin1String("ok"))
+        return QColor("#22c55e");
+    if (status == QLatin1String("warn"))
+        return QColor("#ef4444");
+    return QColor("#3d2a55");
+}
+
+} // namespace
+
+ScanIndicator::ScanIndicator(QWidget* parent) : QWidget(parent) {
+    setFixedSize(18, 18);
+    _timer = new QTimer(this);
+    _timer->setInterval(frame_ms);
+    connect(_timer, &QTimer::timeout, this, &ScanIndicator::_tick);
+}
+
+void ScanIndicator::set_scanning(bool on) {
+    _active = on;
+    if (on)
+        _timer->start(frame_ms);
+    else
+        _timer->stop();
+    update();
+}
+
+void ScanIndicator::set_status(const QString& status) {
+    _status = status;
+    update();
+}
+
+void ScanIndicator::_tick() {
+    _angle = (_angle + 8) % 360;
+    update();
+}
+
+void ScanIndicator::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect r = rect().adjusted(2, 2, -2, -2);
+    const QColor colour = status_colour(_status);
+    if (_active) {
+        p.setPen(QPen(colour, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(r, _angle * 16, 270 * 16);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour);
+        p.drawEllipse(r.adjusted(2, 2, -2, -2));
+    }
+}
+
+} // namespace ui

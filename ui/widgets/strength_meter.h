@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+class QTimer;
+
+namespace ui {
+
+// A thin bar showing a strength score of 0 ... 100: it eases toward each new score,
+// ripples for a moment after a change and colours its tip by the value shown.
+class StrengthMeter : public QWidget {
+    Q_OBJECT
+public:
+    explicit StrengthMeter(int height = 6, QWidget* parent = nullptr);
+
+    // Clamps the score into 0 ... 100; a new target starts the animation toward it.
+    void set_value(int score);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    friend class WidgetTestAccess;
+
+    int _val = 0;
+    double _display = 0.0;
+    double _wobble_decay = 0.0;
+    double _wobble = 0.0;
+    QTimer* _timer = nullptr;
+
+    void _tick();
+};
+
+} // namespace ui
