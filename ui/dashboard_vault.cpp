@@ -1,12 +1,243 @@
-// Placeholder bodies until the vault list is built.
+// The vault list panel: search row, vault actions, and the list of vault headers and entry rows.
 #include "ui/dashboard.h"
+
+#include "core/audit.h"
+#include "core/vault_groups.h"
+#include "ui/action_guard.h"
+#include "ui/dialogs/create_vault_dialog.h"
+#include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/file_chooser.h"
+#include "ui/theme.h"
+#include "ui/widgets/vault_group_header.h"
+#include "ui/widgets/vault_row.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <map>
 
 namespace ui {
 
-void Dashboard::_build_vault_panel(QVBoxLayout*) {}
-void Dashboard::_refresh_vault() {}
-void Dashboard::_create_new_vault() {}
-void Dashboard::_import_vault() {}
-void Dashboard::_export_vault() {}
+using core::json::text;
+using core::vault::IndexedEntry;
+
+namespace {
+
+const QString JSON_FILTER = QStringLiteral("JSON Files (*.json)");
+
+QString entry_count_text(int count) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("entry")
+                                                             : QStringLiteral("entries"));
+}
+
+QLabel* empty_state(const QString& message) {
+    auto* label = new QLabel(message);
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("color:#2a1a40;font-size:12px;padding:24px;"));
+    return label;
+}
+
+QPushButton* action_button(const QString& label, const QString& style) {
+    auto* btn = new QPushButton(label);
+    btn->setFixedHeight(26);
+    btn->setCursor(Qt::PointingHandCursor);
+    btn->setStyleSheet(style);
+    return btn;
+}
+
+void show_message(QWidget* parent, const QString& title, const QString& message) {
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(message);
+    _style_msgbox(&box);
+    box.exec();
+}
+
+} // namespace
+
+void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
+    auto* search_row = new QHBoxLayout;
+    search_row->setSpacing(8);
+    search_row->addWidget(_sec(QStringLiteral("VAULT ENTRIES")));
+    search_row->addStretch();
+    _search = new QLineEdit;
+    _search->setFixedHeight(30);
+    _search->setPlaceholderText(QStringLiteral("Search..."));
+    _search->setStyleSheet(QStringLiteral("QLineEdit{background:#0e0b1c;border:1px solid "
+                                          "rgba(123,47,255,0.28);border-radius:8px;padding:0 12px;"
+                                          "color:#c4b4d8;font-size:12px;}"
+                                          "QLineEdit:focus{border:1.5px solid #7b2fff;background:#110e24;}"));
+    vault_parts::set_placeholder_colour(_search, QColor(0x3d, 0x2a, 0x55));
+    search_row->addWidget(_search);
+    _entry_count = new QLabel(QStringLiteral("0 entries"));
+    _entry_count->setStyleSheet(
+        QStringLiteral("color:#6040a0;font-size:10px;font-weight:600;background:rgba(123,47,255,0.1);"
+                       "border:1px solid rgba(123,47,255,0.25);border-radius:6px;padding:2px 9px;"));
+    search_row->addWidget(_entry_count);
+    right_layout->addLayout(search_row);
+
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(8);
+    actions->addStretch();
+    const QString file_style = QStringLiteral(
+        "QPushButton{background:rgba(123,47,255,0.07);color:#7b5090;border:1px solid rgba(123,47,255,0.2);"
+        "border-radius:7px;font-size:11px;font-weight:600;padding:0 10px;}"
+        "QPushButton:hover{background:rgba(123,47,255,0.15);color:white;border-color:rgba(123,47,255,0.45);"
+        "}");
+    auto* new_vault = action_button(
+        QStringLiteral("+ New Vault"),
+        QStringLiteral(
+            "QPushButton{background:rgba(168,85,247,0.12);color:#c084fc;border:1px solid "
+            "rgba(168,85,247,0.3);"
+            "border-radius:7px;font-size:11px;font-weight:700;padding:0 10px;}"
+            "QPushButton:hover{background:rgba(168,85,247,0.25);color:white;border-color:#a855f7;}"));
+    auto* import_btn = action_button(QStringLiteral("Import"), file_style);
+    auto* export_btn = action_button(QStringLiteral("Export"), file_style);
+    actions->addWidget(new_vault);
+    actions->addWidget(import_btn);
+    actions->addWidget(export_btn);
+    right_layout->addLayout(actions);
+
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("vaultScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea{background:transparent;border:none;}"
+        "QScrollArea > QWidget > QWidget{background:transparent;}"
+        "QScrollBar:vertical{background:transparent;width:4px;margin:0;}"
+        "QScrollBar::handle:vertical{background:rgba(123,47,255,0.3);border-radius:2px;min-height:24px;}"
+        "QScrollBar::handle:vertical:hover{background:#7b2fff;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    scroll->viewport()->setAutoFillBackground(false);
+    vault_w = new QWidget;
+    vault_w->setAutoFillBackground(false);
+    vault_l = new QVBoxLayout(vault_w);
+    vault_l->setSpacing(7);
+    vault_l->setContentsMargins(0, 4, 0, 8);
+    vault_l->setAlignment(Qt::AlignTop);
+    scroll->setWidget(vault_w);
+    right_layout->addWidget(scroll);
+
+    connect(_search, &QLineEdit::textChanged, this, [this] {
+        _refresh_vault();
+        _activity();
+    });
+    connect(new_vault, &QPushButton::clicked, this, &Dashboard::_create_new_vault);
+    connect(import_btn, &QPushButton::clicked, this, &Dashboard::_import_vault);
+    connect(export_btn, &QPushButton::clicked, this, &Dashboard::_export_vault);
+}
+
+void Dashboard::_refresh_vault() {
+    const QString query = _search->text().trimmed().toLower();
+
+    // A row or a dialog it opened may be running this from its own handler: take the old widgets
+    // out now and let the event loop delete them once that handler has returned.
+    while (QLayoutItem* item = vault_l->takeAt(0)) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    }
+
+    const auto make_row = [this](const IndexedEntry& item) {
+        return new VaultRow(
+            item.index, item.entry, vault, [this] { _refresh_vault(); }, vault_w);
+    };
+
+    guarded([&] {
+        const core::Json entries = vault.load();
+        const core::Json groups = core::vault::get_all_groups();
+
+        if (!query.isEmpty()) {
+            std::vector<IndexedEntry> matches;
+            for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+                const core::Json& entry = entries[i];
+                if (text(entry, "site").toLower().contains(query) ||
+                    text(entry, "username").toLower().contains(query))
+                    matches.push_back({i, entry});
+            }
+            _entry_count->setText(entry_count_text(static_cast<int>(matches.size())));
+            if (matches.empty()) {
+                vault_l->addWidget(empty_state(QStringLiteral("No entries found.")));
+                return;
+            }
+            for (const IndexedEntry& match : matches)
+                vault_l->addWidget(make_row(match));
+            return;
+        }
+
+        std::map<QString, std::vector<IndexedEntry>> by_vault;
+        for (int i = 0; i < static_cast<int>(entries.size()); ++i)
+            by_vault[text(entries[i], "vault_id", core::vault::DEFAULT_VAULT_ID)].push_back({i, entries[i]});
+
+        int total = 0;
+        for (const core::Json& group : groups) {
+            const QString gid = text(group, "id");
+            const auto found = by_vault.find(gid);
+            std::vector<IndexedEntry> members =
+                found == by_vault.end() ? std::vector<IndexedEntry>{} : found->second;
+            if (gid == core::vault::DEFAULT_VAULT_ID && members.empty())
+                continue;
+            total += static_cast<int>(members.size());
+            auto* header = new VaultGroupHeader(
+                group, std::move(members), [this] { _refresh_vault(); }, true, vault_w);
+            vault_l->addWidget(header);
+            // Rows of a vault are built when it first expands; until then they would be hidden anyway.
+            header->set_row_builder([this, header, make_row](const std::vector<IndexedEntry>& rows_of) {
+                QList<QWidget*> rows;
+                int at = vault_l->indexOf(header);
+                for (const IndexedEntry& item : rows_of) {
+                    QWidget* row = make_row(item);
+                    vault_l->insertWidget(++at, row);
+                    rows.append(row);
+                }
+                return rows;
+            });
+        }
+        _entry_count->setText(entry_count_text(total));
+        if (total == 0)
+            vault_l->addWidget(empty_state(
+                QStringLiteral("No passwords saved yet.\nGenerate one above and click Save to Vault.")));
+    });
+}
+
+void Dashboard::_create_new_vault() {
+    CreateVaultDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (guarded([] { core::audit::log(QStringLiteral("vault_created")); }))
+        _refresh_vault();
+}
+
+void Dashboard::_import_vault() {
+    const QString path =
+        file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER);
+    if (path.isEmpty())
+        return;
+    const core::vault::ImportResult result = vault.import_json(path);
+    show_message(this, QStringLiteral("Import Complete"),
+                 result.error ? QStringLiteral("Import failed:\n") + *result.error
+                              : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
+                                    .arg(result.imported)
+                                    .arg(result.skipped));
+    _refresh_vault();
+}
+
+void Dashboard::_export_vault() {
+    const QString path = file_chooser::save_file(this, QStringLiteral("Export Vault"),
+                                                 QStringLiteral("QuillVane_backup.json"), JSON_FILTER);
+    if (path.isEmpty())
+        return;
+    show_message(this, QStringLiteral("Export"),
+                 vault.export_json(path) ? QStringLiteral("Vault exported successfully.")
+                                         : QStringLiteral("Export failed."));
+}
 
 } // namespace ui

@@ -1,0 +1,120 @@
+#pragma once
+
+// Reach into the vault list widgets and dialogs from the tests (each is a friend of this).
+
+#include "ui/dialogs/edit_entry_dialog.h"
+#include "ui/dialogs/edit_vault_dialog.h"
+#include "ui/dialogs/move_vault_dialog.h"
+#include "ui/dialogs/password_view_dialog.h"
+#include "ui/dialogs/save_to_vault_dialog.h"
+#include "ui/dialogs/vault_form_dialog.h"
+#include "ui/widgets/vault_group_header.h"
+#include "ui/widgets/vault_row.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+namespace ui {
+
+struct VaultTestAccess {
+    // Rows
+    static bool open(const VaultRow& row) { return row._open; }
+    static double glow(const VaultRow& row) { return row._hover_glow; }
+    static bool hover_running(const VaultRow& row);
+    static void tick_hover(VaultRow& row) { row._tick_hover(); }
+    static void set_hovering(VaultRow& row, bool on) { row._hovering = on; }
+    static void toggle(VaultRow& row) { row._toggle(); }
+    static QWidget* tray(const VaultRow& row) { return row._tray; }
+    static QWidget* info(const VaultRow& row) { return row._info_w; }
+    static QWidget* accent(const VaultRow& row) { return row._accent; }
+    static QPushButton* chev(const VaultRow& row) { return row._chev; }
+    static void view(VaultRow& row) { row._view(); }
+    static void copy_user(VaultRow& row) { row._copy_user(); }
+    static void copy(VaultRow& row) { row._copy(); }
+    static void edit(VaultRow& row) { row._edit(); }
+    static void move(VaultRow& row) { row._move(); }
+    static void remove(VaultRow& row) { row._delete(); }
+
+    // Headers
+    static bool collapsed(const VaultGroupHeader& header) { return header._collapsed; }
+    static QList<QWidget*> rows(const VaultGroupHeader& header) { return header._row_widgets; }
+    static void edit_group(VaultGroupHeader& header) { header._edit_group(); }
+
+    // Vault create / edit dialogs
+    static QLineEdit* name(VaultFormDialog& d) { return d._name; }
+    static QLineEdit* description(VaultFormDialog& d) { return d._desc; }
+    static QString error(VaultFormDialog& d);
+    static QString selected_avatar(VaultFormDialog& d) { return d._selected_avatar; }
+    static QPushButton* avatar_button(VaultFormDialog& d, int i) { return d._av_btns.at(i).second; }
+
+    // Save / move dialogs
+    static QLineEdit* site(SaveToVaultDialog& d) { return d._site; }
+    static QLineEdit* user(SaveToVaultDialog& d) { return d._user; }
+    static QString error(SaveToVaultDialog& d);
+    static QString selected(const SaveToVaultDialog& d) { return d._selected_gid; }
+    static QString selected(const MoveVaultDialog& d) { return d._selected_gid; }
+    template <typename Dialog> static QStringList button_labels(const Dialog& d) {
+        QStringList labels;
+        for (const auto& [id, btn] : d._vault_btns)
+            labels << btn->text();
+        return labels;
+    }
+    template <typename Dialog> static QPushButton* button_of(const Dialog& d, const QString& gid) {
+        for (const auto& [id, btn] : d._vault_btns)
+            if (id == gid)
+                return btn;
+        return nullptr;
+    }
+
+    // Entry dialogs
+    static QLineEdit* password_field(PasswordViewDialog& d) { return d._pwd_field; }
+    static QPushButton* show_button(PasswordViewDialog& d) { return d._show_btn; }
+    static QPushButton* copy_button(PasswordViewDialog& d) { return d._copy_btn; }
+    static QLineEdit* edit_site(EditEntryDialog& d) { return d._site; }
+    static QLineEdit* edit_user(EditEntryDialog& d) { return d._user; }
+    static QLineEdit* edit_password(EditEntryDialog& d) { return d._pwd; }
+};
+
+} // namespace ui
+
+namespace testing_support {
+
+// Runs `answer` on the next modal window once it is up (a dialog or message box opened by the
+// code under test), polling the event loop; the flow then continues where exec() returns.
+inline void when_modal(std::function<void(QWidget*)> answer) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            answer(modal);
+        }
+    });
+    poll->start();
+}
+
+// The push button of a window whose text is `text` (nullptr when none).
+inline QPushButton* button_with_text(QWidget* window, const QString& text) {
+    for (QPushButton* btn : window->findChildren<QPushButton*>())
+        if (btn->text() == text)
+            return btn;
+    return nullptr;
+}
+
+} // namespace testing_support
+
+inline bool ui::VaultTestAccess::hover_running(const VaultRow& row) {
+    return row._hover_timer->isActive();
+}
+inline QString ui::VaultTestAccess::error(VaultFormDialog& d) {
+    return d._err->text();
+}
+inline QString ui::VaultTestAccess::error(SaveToVaultDialog& d) {
+    return d._err->text();
+}

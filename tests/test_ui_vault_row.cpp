@@ -1,0 +1,291 @@
+#include "core/vault.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+#include "support/vault_test_access.h"
+#include "ui/colour.h"
+
+#include <QClipboard>
+#include <QEnterEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPropertyAnimation>
+#include <QtTest>
+#include <memory>
+
+using ui::VaultRow;
+using ui::VaultTestAccess;
+using namespace testing_support;
+
+namespace {
+
+core::Json entry_with_site(const QString& site, const QString& user = QStringLiteral("me")) {
+    return core::Json{{"site", core::json::to_utf8(site)},
+                      {"username", core::json::to_utf8(user)},
+                      {"password", "pw"},
+                      {"vault_id", "not_stored_yet"}};
+}
+
+QString gradient_stops(const QColor& first, const QColor& second) {
+    return QStringLiteral("stop:0 %1,stop:1 %2").arg(first.name(), second.name());
+}
+
+} // namespace
+
+class TestUiVaultRow : public QObject {
+    Q_OBJECT
+
+    // A row of the given entry in a shown 600 px wide list, counting refresh calls.
+    struct Fixture {
+        TestHome home;
+        std::unique_ptr<core::vault::Vault> vault;
+        QWidget list;
+        VaultRow* row = nullptr;
+        int refreshes = 0;
+
+        void make(const core::Json& entry, int index = 0) {
+            hold_test_key();
+            vault = std::make_unique<core::vault::Vault>();
+            row = new VaultRow(
+                index, entry, *vault, [this] { ++refreshes; }, &list);
+            list.resize(600, 72);
+            row->setGeometry(0, 0, 600, 72);
+            list.show();
+        }
+        void save(const QString& site, const QString& user, const QString& password) {
+            vault->save_entry(site, user, password);
+        }
+    };
+
+private slots:
+    void site_colours_follow_the_vectors_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<QStringList>("closed");
+        QTest::addColumn<QStringList>("open");
+        const QJsonArray vectors =
+            QJsonDocument::fromJson(read_vector(QStringLiteral("site_colours.json"))).array();
+        for (const QJsonValue& value : vectors) {
+            const QJsonObject v = value.toObject();
+            const auto pair = [&](const char* key) {
+                return QStringList{v[QLatin1String(key)][0].toString(), v[QLatin1String(key)][1].toString()};
+            };
+            QTest::newRow(qPrintable(v["site"].toString()))
+                << v["site"].toString() << pair("row_closed") << pair("row_open");
+        }
+    }
+
+    void site_colours_follow_the_vectors() {
+        QFETCH(QString, site);
+        QFETCH(QStringList, closed);
+        QFETCH(QStringList, open);
+        Fixture f;
+        // The site "?" also stands for an entry that has no site at all.
+        core::Json entry = entry_with_site(site);
+        if (site == QStringLiteral("?"))
+            entry.erase("site");
+        f.make(entry);
+        QWidget* accent = VaultTestAccess::accent(*f.row);
+        const ui::SiteColours closed_colours = ui::site_colours(site, 38, 0.62, 0.44);
+        QCOMPARE(QStringList({closed_colours.first.name(), closed_colours.second.name()}), closed);
+        QVERIFY(accent->styleSheet().contains(gradient_stops(QColor(closed[0]), QColor(closed[1]))));
+        QCOMPARE(accent->geometry(), QRect(0, 0, 4, 72));
+
+        // The letter avatar keeps the closed colours; the strip brightens while the tray is open.
+        QLabel* avatar = nullptr;
+        for (QLabel* label : VaultTestAccess::info(*f.row)->findChildren<QLabel*>())
+            if (label->size() == QSize(44, 44))
+                avatar = label;
+        QVERIFY(avatar);
+        QVERIFY(avatar->styleSheet().contains(QStringLiteral("x2:1,y2:1,") +
+                                              gradient_stops(QColor(closed[0]), QColor(closed[1]))));
+        QCOMPARE(avatar->text(),
+                 site.isEmpty() ? QString() : site.left(site.at(0).isHighSurrogate() ? 2 : 1).toUpper());
+
+        VaultTestAccess::toggle(*f.row);
+        QVERIFY(accent->styleSheet().contains(gradient_stops(QColor(open[0]), QColor(open[1]))));
+        QVERIFY(avatar->styleSheet().contains(gradient_stops(QColor(closed[0]), QColor(closed[1]))));
+    }
+
+    void texts_for_missing_and_empty_fields() {
+        Fixture f;
+        core::Json entry = entry_with_site(QString(), QString());
+        entry.erase("username");
+        f.make(entry);
+        QStringList texts;
+        for (QLabel* label : VaultTestAccess::info(*f.row)->findChildren<QLabel*>())
+            texts << label->text();
+        QCOMPARE(texts,
+                 QStringList({QString(), QString(), QStringLiteral("\u2014"), QStringLiteral("AES-256")}));
+
+        VaultTestAccess::copy_user(*f.row);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+        VaultTestAccess::copy(*f.row);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pw"));
+        QVERIFY(QGuiApplication::clipboard()->mimeData()->formats().size() > 1); // marked as a secret
+    }
+
+    void tray_slides_and_reverses_from_where_it_stands() {
+        Fixture f;
+        f.make(entry_with_site(QStringLiteral("abc")));
+        QVERIFY(!VaultTestAccess::tray(*f.row)); // built when it first opens
+        QCOMPARE(VaultTestAccess::chev(*f.row)->text(), QStringLiteral("\u203a"));
+
+        VaultTestAccess::toggle(*f.row);
+        QWidget* tray = VaultTestAccess::tray(*f.row);
+        QVERIFY(tray);
+        QCOMPARE(VaultTestAccess::chev(*f.row)->text(), QStringLiteral("\u2039"));
+        const QList<QPropertyAnimation*> anims = f.row->findChildren<QPropertyAnimation*>();
+        QCOMPARE(anims.size(), 2);
+        for (QPropertyAnimation* anim : anims) {
+            QCOMPARE(anim->duration(), 180);
+            QCOMPARE(anim->easingCurve().type(), QEasingCurve::OutCubic);
+            anim->setCurrentTime(90);
+        }
+        const QRect halfway = tray->geometry();
+        QVERIFY(halfway.x() > 600 - VaultRow::BTN_W && halfway.x() < 600);
+
+        // A second press mid-slide runs back from there to the closed place.
+        VaultTestAccess::toggle(*f.row);
+        QVERIFY(!VaultTestAccess::open(*f.row));
+        for (QPropertyAnimation* anim : anims) {
+            if (anim->targetObject() == tray) {
+                QCOMPARE(anim->startValue().toRect(), halfway);
+                QCOMPARE(anim->endValue().toRect(), QRect(600, 0, VaultRow::BTN_W, 72));
+            } else {
+                QCOMPARE(anim->endValue().toRect(), QRect(0, 0, 600, 72));
+            }
+            anim->setCurrentTime(180);
+        }
+        QCOMPARE(tray->geometry(), QRect(600, 0, VaultRow::BTN_W, 72));
+
+        QStringList tips;
+        for (QPushButton* btn : tray->findChildren<QPushButton*>())
+            tips << btn->text() + QLatin1Char(' ') + btn->toolTip();
+        QCOMPARE(tips,
+                 QStringList({QStringLiteral("\U0001F441 View"), QStringLiteral("\U0001F464 Copy user"),
+                              QStringLiteral("\U0001F4CB Copy pass"), QStringLiteral("\u270F\uFE0F Edit"),
+                              QStringLiteral("\U0001F4C2 Move vault"), QStringLiteral("\U0001F5D1 Delete")}));
+    }
+
+    void hover_glow_steps_and_leaving_closes_the_tray() {
+        Fixture f;
+        f.make(entry_with_site(QStringLiteral("abc")));
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(f.row, &enter);
+        QVERIFY(VaultTestAccess::hover_running(*f.row));
+        for (int i = 0; i < 28; ++i)
+            VaultTestAccess::tick_hover(*f.row);
+        QVERIFY(VaultTestAccess::glow(*f.row) < 1.0);
+        VaultTestAccess::tick_hover(*f.row);
+        QCOMPARE(VaultTestAccess::glow(*f.row), 1.0);
+        QVERIFY(!VaultTestAccess::hover_running(*f.row));
+
+        // The glow is painted on the row's left end.
+        QImage image(f.row->size(), QImage::Format_ARGB32);
+        image.fill(Qt::black);
+        f.row->render(&image, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        QVERIFY(qRed(image.pixel(8, 4)) > 0);
+
+        VaultTestAccess::toggle(*f.row);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(f.row, &leave);
+        QVERIFY(!VaultTestAccess::open(*f.row));
+        QVERIFY(VaultTestAccess::accent(*f.row)->styleSheet().contains(
+            ui::site_colours("abc", 38, 0.62, 0.44).first.name()));
+        for (int i = 0; i < 29; ++i)
+            VaultTestAccess::tick_hover(*f.row);
+        QCOMPARE(VaultTestAccess::glow(*f.row), 0.0);
+        QVERIFY(!VaultTestAccess::hover_running(*f.row));
+    }
+
+    void edit_stores_the_texts_as_typed() {
+        Fixture f;
+        f.make(entry_with_site(QStringLiteral("old")));
+        f.save(QStringLiteral("old"), QStringLiteral("me"), QStringLiteral("pw"));
+        when_modal([](QWidget* dialog) {
+            auto* edit = qobject_cast<ui::EditEntryDialog*>(dialog);
+            QVERIFY(edit);
+            QCOMPARE(VaultTestAccess::edit_password(*edit)->echoMode(), QLineEdit::Password);
+            VaultTestAccess::edit_site(*edit)->setText(QStringLiteral("  new site "));
+            VaultTestAccess::edit_user(*edit)->setText(QString());
+            VaultTestAccess::edit_password(*edit)->setText(QStringLiteral(" pw2 "));
+            button_with_text(dialog, QStringLiteral("Save Changes"))->click();
+        });
+        VaultTestAccess::edit(*f.row);
+        const core::Json stored = f.vault->load().at(0);
+        QCOMPARE(core::json::text(stored, "site"), QStringLiteral("  new site "));
+        QCOMPARE(core::json::text(stored, "username"), QString());
+        QCOMPARE(core::json::text(stored, "password"), QStringLiteral(" pw2 "));
+        QCOMPARE(f.refreshes, 1);
+
+        when_modal([](QWidget* dialog) { button_with_text(dialog, QStringLiteral("Cancel"))->click(); });
+        VaultTestAccess::edit(*f.row);
+        QCOMPARE(f.refreshes, 1);
+    }
+
+    void move_to_another_vault_and_keeping_the_vault() {
+        Fixture f;
+        f.make(entry_with_site(QStringLiteral("site")));
+        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        const QByteArray before = raw_file(QStringLiteral("vault.json"));
+        when_modal([](QWidget* dialog) { button_with_text(dialog, QStringLiteral("Move Here"))->click(); });
+        VaultTestAccess::move(*f.row);
+        QCOMPARE(f.refreshes, 1);
+        QCOMPARE(raw_file(QStringLiteral("vault.json")), before);
+
+        const QString work = core::json::text(core::vault::create_group(QStringLiteral("Work")), "id");
+        when_modal([work](QWidget* dialog) {
+            auto* move = qobject_cast<ui::MoveVaultDialog*>(dialog);
+            VaultTestAccess::button_of(*move, work)->click();
+            button_with_text(dialog, QStringLiteral("Move Here"))->click();
+        });
+        VaultTestAccess::move(*f.row);
+        QCOMPARE(f.refreshes, 2);
+        QCOMPARE(core::json::text(f.vault->load().at(0), "vault_id"), work);
+    }
+
+    void delete_asks_with_cancel_as_default() {
+        Fixture f;
+        f.make(entry_with_site(QStringLiteral("site")));
+        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        // Enter at once answers with the default button, which must be Cancel.
+        when_modal([](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            QVERIFY(box);
+            QCOMPARE(box->windowTitle(), QStringLiteral("Delete Entry"));
+            QCOMPARE(box->text(), QStringLiteral("Delete 'site' from vault?"));
+            QCOMPARE(box->icon(), QMessageBox::NoIcon);
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+            QTest::keyClick(box, Qt::Key_Return);
+        });
+        VaultTestAccess::remove(*f.row);
+        QCOMPARE(f.vault->load().size(), std::size_t(1));
+        QCOMPARE(f.refreshes, 0);
+
+        when_modal(
+            [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
+        VaultTestAccess::remove(*f.row);
+        QCOMPARE(f.vault->load().size(), std::size_t(0));
+        QCOMPARE(f.refreshes, 1);
+    }
+
+    void a_store_error_ends_the_action_without_refresh() {
+        Fixture f;
+        f.make(entry_with_site(QStringLiteral("site")));
+        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        put_raw_file(QStringLiteral("vault.json"), QByteArrayLiteral("QVS\x01 damaged"));
+        when_modal(
+            [](QWidget* dialog) { button_with_text(dialog, QStringLiteral("Save Changes"))->click(); });
+        VaultTestAccess::edit(*f.row);
+        when_modal(
+            [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
+        VaultTestAccess::remove(*f.row);
+        QCOMPARE(f.refreshes, 0);
+        QCOMPARE(raw_file(QStringLiteral("vault.json")), QByteArrayLiteral("QVS\x01 damaged"));
+    }
+};
+
+QTEST_MAIN(TestUiVaultRow)
+#include "test_ui_vault_row.moc"

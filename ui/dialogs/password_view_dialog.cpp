@@ -1,0 +1,111 @@
+#include "ui/dialogs/password_view_dialog.h"
+
+#include "ui/clipboard.h"
+#include "ui/colour.h"
+#include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/one_shot.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+using namespace vault_parts;
+using core::json::text;
+
+namespace {
+
+const QString READ_ONLY_FIELD = QStringLiteral("QLineEdit{background:#110e20;border:1px solid #2a1a40;"
+                                               "border-radius:9px;padding:0 14px;");
+
+QLineEdit* read_only_field(const QString& value, const QString& style) {
+    auto* edit = new QLineEdit(value);
+    edit->setReadOnly(true);
+    edit->setFixedHeight(40);
+    edit->setStyleSheet(style);
+    return edit;
+}
+
+QString copy_confirmed_style() {
+    return QStringLiteral("QPushButton{background:#0d1f14;color:#4ade80;border:1px solid #166534;"
+                          "border-radius:10px;font-weight:700;font-size:13px;}");
+}
+
+} // namespace
+
+PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
+    : QDialog(parent), _password(text(entry, "password")) {
+    auto* layout = dialog_layout(this, QStringLiteral("View Entry"), 400, 26, 22, 26, 12);
+    const QString site = site_of(entry);
+    const QString user = text(entry, "username");
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    const SiteColours colours = site_colours(site, 40, 0.70, 0.45);
+    auto* avatar = new QLabel(avatar_letter(site));
+    avatar->setFixedSize(36, 36);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(avatar_style(colours.first.name(), colours.second.name(), 9, 800, 14));
+    header->addWidget(avatar);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* site_lbl = new QLabel(site);
+    site_lbl->setStyleSheet(QStringLiteral("color:white;font-size:14px;font-weight:700;"));
+    set_letter_spacing(site_lbl, 0.3);
+    auto* user_lbl = new QLabel(user);
+    user_lbl->setStyleSheet(QStringLiteral("color:#5a4070;font-size:11px;"));
+    names->addWidget(site_lbl);
+    names->addWidget(user_lbl);
+    header->addLayout(names);
+    header->addStretch();
+    layout->addLayout(header);
+    layout->addWidget(divider());
+
+    layout->addWidget(section_caption(QStringLiteral("USERNAME")));
+    _user_field = read_only_field(user, READ_ONLY_FIELD + QStringLiteral("color:#c4b4d8;font-size:13px;}"));
+    layout->addWidget(_user_field);
+    layout->addWidget(section_caption(QStringLiteral("PASSWORD")));
+    _pwd_field = read_only_field(
+        _password, READ_ONLY_FIELD + QStringLiteral("color:#c084fc;"
+                                                    "font-family:'JetBrains Mono','Consolas',monospace;"
+                                                    "font-size:14px;}"
+                                                    "QLineEdit:focus{border-color:#7b2fff;}"));
+    _pwd_field->setEchoMode(QLineEdit::Password);
+    set_letter_spacing(_pwd_field, 2);
+    layout->addWidget(_pwd_field);
+    _show_btn = reveal_button(QStringLiteral("Show Password"));
+    connect(_show_btn, &QPushButton::clicked, this, &PasswordViewDialog::_toggle_show);
+    layout->addWidget(_show_btn);
+    layout->addSpacing(4);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    _copy_btn = primary_button(QStringLiteral("Copy Password"), 42);
+    auto* close = secondary_button(QStringLiteral("Close"), 42);
+    connect(_copy_btn, &QPushButton::clicked, this, &PasswordViewDialog::_copy);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(_copy_btn);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+}
+
+void PasswordViewDialog::_toggle_show() {
+    _showing = !_showing;
+    _pwd_field->setEchoMode(_showing ? QLineEdit::Normal : QLineEdit::Password);
+    _show_btn->setText(_showing ? QStringLiteral("Hide Password") : QStringLiteral("Show Password"));
+}
+
+void PasswordViewDialog::_copy() {
+    clipboard::copy_secret(_password);
+    _copy_btn->setText(QStringLiteral("Copied \u2713"));
+    _copy_btn->setStyleSheet(copy_confirmed_style());
+    one_shot(this, 1500, QStringLiteral("viewCopyReturn"), [this] {
+        _copy_btn->setText(QStringLiteral("Copy Password"));
+        _copy_btn->setStyleSheet(primary_button_style());
+    });
+}
+
+} // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/json.h"
+
+#include <QDialog>
+#include <QString>
+
+class QLineEdit;
+class QPushButton;
+
+namespace ui {
+
+// Shows one entry read-only: coloured letter avatar, user name, the masked password with a
+// reveal toggle, and a copy button that confirms on itself for 1.5 s.
+class PasswordViewDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit PasswordViewDialog(const core::Json& entry, QWidget* parent = nullptr);
+
+private:
+    friend struct VaultTestAccess;
+
+    void _toggle_show();
+    void _copy();
+
+    QLineEdit* _user_field = nullptr;
+    QLineEdit* _pwd_field = nullptr;
+    QPushButton* _show_btn = nullptr;
+    bool _showing = false;
+    QPushButton* _copy_btn = nullptr;
+    QString _password;
+};
+
+} // namespace ui

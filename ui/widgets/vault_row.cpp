@@ -1,0 +1,281 @@
+#include "ui/widgets/vault_row.h"
+
+#include "ui/action_guard.h"
+#include "ui/clipboard.h"
+#include "ui/colour.h"
+#include "ui/dialogs/edit_entry_dialog.h"
+#include "ui/dialogs/move_vault_dialog.h"
+#include "ui/dialogs/password_view_dialog.h"
+#include "ui/dialogs/vault_dialog_parts.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace ui {
+
+using core::json::text;
+
+namespace {
+
+constexpr int ROW_HEIGHT = 72;
+constexpr int HUE_OFFSET = 38;
+constexpr double SATURATION = 0.62;
+constexpr double LIGHTNESS_CLOSED = 0.44;
+constexpr double LIGHTNESS_OPEN = 0.58;
+
+// One sheet for the whole tray: six buttons share it instead of parsing six copies. No padding,
+// or the theme's button padding leaves the glyphs no room.
+const char* const TRAY_STYLE =
+    "QPushButton{background:rgba(123,47,255,0.10);color:#9b40f0;border:1px solid rgba(123,47,255,0.25);"
+    "border-radius:10px;font-size:17px;padding:0;}"
+    "QPushButton:hover{background:rgba(168,85,247,0.28);color:#e0c0ff;border-color:rgba(168,85,247,0.6);}"
+    "QPushButton#trayDanger{background:rgba(220,30,60,0.07);color:#c06070;border:1px solid "
+    "rgba(220,30,60,0.2);"
+    "border-radius:10px;font-size:17px;padding:0;}"
+    "QPushButton#trayDanger:hover{background:rgba(220,30,60,0.22);color:#ff8090;border-color:rgba(220,30,60,"
+    "0.5);}";
+
+QLabel* plain_label(const QString& content, const QString& style, QWidget* parent) {
+    auto* label = new QLabel(content, parent);
+    label->setStyleSheet(style);
+    return label;
+}
+
+} // namespace
+
+VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault& vault,
+                   std::function<void()> refresh, QWidget* parent)
+    : QFrame(parent), _index(index), _entry(entry), _vault(vault), _refresh(std::move(refresh)),
+      _site(vault_parts::site_of(entry)) {
+    setObjectName(QStringLiteral("vaultRow"));
+    setFixedHeight(ROW_HEIGHT);
+
+    _hover_timer = new QTimer(this);
+    _hover_timer->setInterval(14);
+    connect(_hover_timer, &QTimer::timeout, this, &VaultRow::_tick_hover);
+
+    _accent = new QWidget(this);
+    _accent->setAttribute(Qt::WA_StyledBackground);
+    _style_accent();
+
+    _info_w = new QWidget(this);
+    auto* info = new QHBoxLayout(_info_w);
+    info->setContentsMargins(16, 0, 12, 0);
+    info->setSpacing(14);
+
+    const SiteColours colours = site_colours(_site, HUE_OFFSET, SATURATION, LIGHTNESS_CLOSED);
+    auto* avatar =
+        plain_label(vault_parts::avatar_letter(_site),
+                    vault_parts::avatar_style(colours.first.name(), colours.second.name(), 13, 900, 17,
+                                              QStringLiteral("font-family:'Outfit','Segoe UI',sans-serif;")),
+                    _info_w);
+    avatar->setFixedSize(44, 44);
+    avatar->setAlignment(Qt::AlignCenter);
+    info->addWidget(avatar);
+
+    auto* texts = new QVBoxLayout;
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(4);
+    texts->addStretch();
+    auto* site = plain_label(_site,
+                             QStringLiteral("color:#f0eaff;font-weight:700;font-size:13px;"
+                                            "background:transparent;border:none;"),
+                             _info_w);
+    vault_parts::set_letter_spacing(site, 0.2);
+    const QString user = text(_entry, "username");
+    texts->addWidget(site);
+    texts->addWidget(plain_label(
+        user.isEmpty() ? QStringLiteral("\u2014") : user,
+        QStringLiteral("color:#5a4080;font-size:11px;background:transparent;border:none;"), _info_w));
+    texts->addStretch();
+    info->addLayout(texts);
+    info->addStretch();
+
+    auto* badge =
+        plain_label(QStringLiteral("AES-256"),
+                    QStringLiteral("color:#7b2fff;font-size:8px;font-weight:800;"
+                                   "background:rgba(123,47,255,0.12);border:1px solid rgba(123,47,255,0.3);"
+                                   "border-radius:5px;padding:0 6px;"),
+                    _info_w);
+    badge->setFixedHeight(20);
+    badge->setAlignment(Qt::AlignCenter);
+    vault_parts::set_letter_spacing(badge, 1.2);
+    info->addWidget(badge, 0, Qt::AlignVCenter);
+    info->addSpacing(8);
+
+    _chev = new QPushButton(QStringLiteral("\u203a"), _info_w);
+    _chev->setFixedSize(32, 32);
+    _chev->setCursor(Qt::PointingHandCursor);
+    _chev->setStyleSheet(QStringLiteral(
+        "QPushButton{background:rgba(123,47,255,0.12);color:#7b40b0;border:1px solid rgba(123,47,255,0.25);"
+        "border-radius:9px;font-size:17px;font-weight:700;padding:0 0 2px 0;}"
+        "QPushButton:hover{background:rgba(123,47,255,0.28);color:#c084fc;border-color:rgba(168,85,247,0.6);"
+        "}"));
+    connect(_chev, &QPushButton::clicked, this, &VaultRow::_toggle);
+    info->addWidget(_chev, 0, Qt::AlignVCenter);
+}
+
+void VaultRow::_style_accent() {
+    const SiteColours colours =
+        site_colours(_site, HUE_OFFSET, SATURATION, _open ? LIGHTNESS_OPEN : LIGHTNESS_CLOSED);
+    _accent->setStyleSheet(
+        QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2);"
+                       "border-top-left-radius:14px;border-bottom-left-radius:14px;")
+            .arg(colours.first.name(), colours.second.name()));
+}
+
+void VaultRow::_build_tray() {
+    _tray = new QWidget(this);
+    _tray->setStyleSheet(QString::fromLatin1(TRAY_STYLE));
+    auto* layout = new QHBoxLayout(_tray);
+    layout->setContentsMargins(6, 8, 10, 8);
+    layout->setSpacing(5);
+    struct Action {
+        const char16_t* glyph;
+        const char* tip;
+        void (VaultRow::*slot)();
+    };
+    static const Action actions[] = {
+        {u"\U0001F441", "View", &VaultRow::_view},       {u"\U0001F464", "Copy user", &VaultRow::_copy_user},
+        {u"\U0001F4CB", "Copy pass", &VaultRow::_copy},  {u"\u270F\uFE0F", "Edit", &VaultRow::_edit},
+        {u"\U0001F4C2", "Move vault", &VaultRow::_move}, {u"\U0001F5D1", "Delete", &VaultRow::_delete},
+    };
+    for (const Action& action : actions) {
+        auto* btn = new QPushButton(QString::fromUtf16(action.glyph), _tray);
+        btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        btn->setCursor(Qt::PointingHandCursor);
+        btn->setToolTip(QString::fromLatin1(action.tip));
+        if (action.slot == &VaultRow::_delete)
+            btn->setObjectName(QStringLiteral("trayDanger"));
+        connect(btn, &QPushButton::clicked, this, action.slot);
+        layout->addWidget(btn);
+    }
+    _tray->setGeometry(_tray_geometry());
+    _tray->show();
+    _tray_anim = new QPropertyAnimation(_tray, "geometry", this);
+    _info_anim = new QPropertyAnimation(_info_w, "geometry", this);
+    for (QPropertyAnimation* anim : {_tray_anim, _info_anim}) {
+        anim->setDuration(180);
+        anim->setEasingCurve(QEasingCurve::OutCubic);
+    }
+}
+
+QRect VaultRow::_tray_geometry() const {
+    return _open ? QRect(width() - BTN_W, 0, BTN_W, height()) : QRect(width(), 0, BTN_W, height());
+}
+
+QRect VaultRow::_info_geometry() const {
+    return _open ? QRect(0, 0, width() - BTN_W, height()) : QRect(0, 0, width(), height());
+}
+
+void VaultRow::_toggle() {
+    if (!_tray)
+        _build_tray();
+    _open = !_open;
+    _chev->setText(_open ? QStringLiteral("\u2039") : QStringLiteral("\u203a"));
+    _style_accent();
+    // Each slide starts where the widget stands, so a toggle mid-slide reverses it.
+    _tray_anim->stop();
+    _info_anim->stop();
+    _tray_anim->setStartValue(_tray->geometry());
+    _tray_anim->setEndValue(_tray_geometry());
+    _info_anim->setStartValue(_info_w->geometry());
+    _info_anim->setEndValue(_info_geometry());
+    _tray_anim->start();
+    _info_anim->start();
+}
+
+void VaultRow::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    _accent->setGeometry(0, 0, 4, height());
+    _info_w->setGeometry(_info_geometry());
+    if (_tray)
+        _tray->setGeometry(_tray_geometry());
+}
+
+void VaultRow::enterEvent(QEnterEvent* event) {
+    QFrame::enterEvent(event);
+    _hovering = true;
+    _hover_timer->start();
+}
+
+void VaultRow::leaveEvent(QEvent* event) {
+    QFrame::leaveEvent(event);
+    _hovering = false;
+    _hover_timer->start();
+    if (_open)
+        _toggle();
+}
+
+void VaultRow::_tick_hover() {
+    const double target = _hovering ? 1.0 : 0.0;
+    _hover_glow += (target - _hover_glow) * 0.15;
+    if (std::abs(_hover_glow - target) < 0.01) {
+        _hover_glow = target;
+        _hover_timer->stop();
+    }
+    update();
+}
+
+void VaultRow::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (_hover_glow < 0.01)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    QLinearGradient glow(0, 0, 28, 0);
+    glow.setColorAt(0, QColor(168, 85, 247, static_cast<int>(80 * _hover_glow)));
+    glow.setColorAt(1, QColor(123, 47, 255, 0));
+    painter.setBrush(glow);
+    painter.drawRoundedRect(QRectF(0, 0, 28, height()), 14, 14);
+}
+
+void VaultRow::_view() {
+    PasswordViewDialog dialog(_entry, this);
+    dialog.exec();
+}
+
+void VaultRow::_copy_user() {
+    clipboard::copy_secret(text(_entry, "username"));
+}
+
+void VaultRow::_copy() {
+    clipboard::copy_secret(text(_entry, "password"));
+}
+
+void VaultRow::_edit() {
+    EditEntryDialog dialog(_entry, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const EditEntryDialog::Values values = dialog.get_values();
+    if (guarded([&] { _vault.update_entry(_index, values.site, values.username, values.password); }))
+        _refresh();
+}
+
+void VaultRow::_move() {
+    bool accepted = false;
+    guarded([&] {
+        MoveVaultDialog dialog(_index, _entry, _vault, this);
+        accepted = dialog.exec() == QDialog::Accepted;
+    });
+    if (accepted)
+        _refresh();
+}
+
+void VaultRow::_delete() {
+    const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
+    if (!vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Entry"), question))
+        return;
+    if (guarded([&] { _vault.delete_entry(_index); }))
+        _refresh();
+}
+
+} // namespace ui
