@@ -37,6 +37,7 @@ class StrengthMeter;
 //   dashboard.cpp            construction order, window events, fade-in, dragging
 //   dashboard_frame.cpp      title bar, body layout map, card border tick, small widget makers
 //   dashboard_generator.cpp  generator panel (strength, generate, reveal, copy, show, history)
+//   dashboard_generator_layout.cpp  generator panel widgets, their looks and connections
 //   dashboard_vault.cpp      vault list panel (refresh, search, new vault, import, export)
 //   dashboard_lock.cpp       activity, idle lock, logout, settings, notes, power and scan
 //   dashboard_update.cpp     update check and update dialog

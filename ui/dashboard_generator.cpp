@@ -1,27 +1,218 @@
-// Placeholder bodies until the generator panel is built.
+// The generator panel's actions: strength, generate with its reveal and particles, copy with the
+// timed clipboard clear, save, show / hide, the history carousel and the keyboard shortcuts.
 #include "ui/dashboard.h"
 
-#include <QGridLayout>
+#include "core/audit.h"
+#include "core/password_generator.h"
+#include "core/vault_history.h"
+#include "core/vault_settings.h"
+#include "ui/action_guard.h"
+#include "ui/clipboard.h"
+#include "ui/dialogs/history_dialog.h"
+#include "ui/dialogs/save_to_vault_dialog.h"
+#include "ui/one_shot.h"
+#include "ui/widgets/copy_flash_overlay.h"
+#include "ui/widgets/length_stepper.h"
+#include "ui/widgets/strength_meter.h"
+
+#include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <algorithm>
 
 namespace ui {
 
-QWidget* Dashboard::_build_control_card() { return new QWidget; }
-QWidget* Dashboard::_build_power_row() { return new QWidget; }
-QWidget* Dashboard::_build_output_frame() { return new QWidget; }
-QGridLayout* Dashboard::_build_button_grid() { return new QGridLayout; }
-QPushButton* Dashboard::_build_history_button() { return new QPushButton(QStringLiteral("History")); }
-void Dashboard::_connect_generator_panel() {}
-void Dashboard::_update_strength() {}
-void Dashboard::_scramble_text(const QString&) {}
-void Dashboard::_spawn_float_chars(const QString&) {}
-void Dashboard::_clear_clipboard() {}
-void Dashboard::_toggle_show() {}
-void Dashboard::_show_history() {}
-void Dashboard::generate() {}
-void Dashboard::copy_pwd() {}
-void Dashboard::save_pwd() {}
-void Dashboard::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }
+namespace {
+
+constexpr int REVEAL_STEPS = 10;
+constexpr int REVEAL_STEP_MS = 40;
+constexpr int FLASH_MS = 300;
+constexpr int PARTICLE_DELAY_MS = 50;
+constexpr int MAX_FLOAT_CHARS = 10;
+constexpr int COPY_RETURN_MS = 1500;
+constexpr int CLIPBOARD_CLEAR_MS = 30000;
+
+// Only for the look of the reveal; the password itself comes from the generator.
+const QString SCRAMBLE_ALPHABET =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!@#$%^&*");
+
+QString output_style(const char* background, const char* border, const char* text) {
+    return QStringLiteral("QLineEdit#outputField{background:%1;border:1.5px solid %2;border-radius:10px;"
+                          "padding:0 14px;color:%3;font-family:'JetBrains Mono','Consolas',monospace;"
+                          "font-size:15px;letter-spacing:2px;}")
+        .arg(QLatin1String(background), QLatin1String(border), QLatin1String(text));
+}
+
+const QString FLASH_STYLE = output_style("#0f0a1e", "#a855f7", "#c084fc");
+const QString IDLE_STYLE = output_style("#080614", "#7c3aed", "#c084fc");
+const QString COPIED_STYLE = output_style("#080614", "#22c55e", "#4ade80");
+const QString COPY_CONFIRM_STYLE =
+    QStringLiteral("QPushButton#btnSecondary{background:#0d1f14;color:#22c55e;border:1px solid #166534;"
+                   "border-radius:9px;font-size:13px;font-weight:700;}");
+
+double uniform(double low, double high) {
+    return low + QRandomGenerator::global()->generateDouble() * (high - low);
+}
+
+} // namespace
+
+void Dashboard::_update_strength() {
+    const core::Strength strength =
+        core::strength_score(len_sl->value(), upper->isChecked(), numbers->isChecked(), symbols->isChecked());
+    str_bar->set_value(strength.score);
+    str_bar2->set_value(strength.score);
+    str_val_lbl->setText(strength.label);
+    str_val_lbl->setStyleSheet(
+        QStringLiteral("color:%1;font-size:10px;font-weight:700;").arg(strength.colour));
+    _str_hint->setText(strength.hint);
+}
+
+void Dashboard::generate() {
+    // A store error ends the generation at the step that failed; the steps before it stay done.
+    guarded([this] {
+        _activity();
+        const int length = len_sl->value();
+        const QString password =
+            generator.generate(length, upper->isChecked(), numbers->isChecked(), symbols->isChecked());
+        output->setEchoMode(QLineEdit::Normal);
+        core::vault::add_to_history(password);
+        _update_strength();
+        _scramble_text(password);
+        core::audit::log(QStringLiteral("generate"), QStringLiteral("length=%1").arg(length));
+        one_shot(this, PARTICLE_DELAY_MS, QStringLiteral("float_chars"),
+                 [this, password] { _spawn_float_chars(password); });
+    });
+}
+
+void Dashboard::_scramble_text(const QString& password) {
+    _scramble_step(password, 0);
+}
+
+void Dashboard::_scramble_step(const QString& password, int step) {
+    if (step >= REVEAL_STEPS) {
+        output->setText(password);
+        output->setStyleSheet(FLASH_STYLE);
+        one_shot(this, FLASH_MS, QStringLiteral("reveal_idle"),
+                 [this] { output->setStyleSheet(IDLE_STYLE); });
+        return;
+    }
+    const qsizetype length = password.size();
+    QString frame = password.left(length * step / REVEAL_STEPS);
+    while (frame.size() < length)
+        frame.append(SCRAMBLE_ALPHABET.at(QRandomGenerator::global()->bounded(SCRAMBLE_ALPHABET.size())));
+    output->setText(frame);
+    one_shot(this, REVEAL_STEP_MS, QStringLiteral("reveal_step"),
+             [this, password, step] { _scramble_step(password, step + 1); });
+}
+
+void Dashboard::_spawn_float_chars(const QString& password) {
+    if (!_float_overlay)
+        _float_overlay = new CopyFlashOverlay(output);
+    const int w = output->width();
+    const int h = output->height();
+    // Three field heights tall, one above and one below: as the field's child only the middle shows.
+    _float_overlay->setGeometry(0, -h, w, 3 * h);
+    QList<FlashParticle> particles;
+    const qsizetype count = std::min<qsizetype>(password.size(), MAX_FLOAT_CHARS);
+    for (qsizetype i = 0; i < count; ++i) {
+        FlashParticle particle;
+        particle.x = uniform(20.0, w - 20.0);
+        particle.y = 2.0 * h;
+        particle.vx = uniform(-0.4, 0.4);
+        particle.vy = uniform(-3.2, -1.8);
+        particle.r = 4.0;
+        particle.a = uniform(0.7, 1.0);
+        particle.hue = 270;
+        particles.append(particle);
+    }
+    _float_overlay->launch(particles);
+}
+
+void Dashboard::copy_pwd() {
+    _activity();
+    const QString text = output->text();
+    if (text.isEmpty())
+        return;
+    clipboard::copy_secret(text);
+    _copy_flash->setGeometry(0, 0, output->width(), output->height());
+    _copy_flash->trigger();
+    // A failed log line is reported but does not stop the rest: the clipboard clear must still be armed.
+    guarded([] { core::audit::log(QStringLiteral("copy")); });
+    copy_btn->setText(QStringLiteral("  ✓ Copied!"));
+    copy_btn->setStyleSheet(COPY_CONFIRM_STYLE);
+    output->setStyleSheet(COPIED_STYLE);
+    one_shot(this, COPY_RETURN_MS, QStringLiteral("copy_return"), [this] {
+        copy_btn->setText(QStringLiteral("  Copy"));
+        copy_btn->setStyleSheet(QString());
+        output->setStyleSheet(IDLE_STYLE);
+    });
+    // Unreadable settings count as the default (clear), so a secret is never left behind by an error.
+    bool auto_clear = true;
+    guarded([&auto_clear] { auto_clear = core::vault::get_auto_clear_clipboard(); });
+    if (auto_clear)
+        _clipboard_timer->start(CLIPBOARD_CLEAR_MS);
+}
+
+void Dashboard::_clear_clipboard() {
+    clipboard::clear();
+}
+
+void Dashboard::save_pwd() {
+    _activity();
+    const QString text = output->text();
+    if (text.isEmpty())
+        return;
+    guarded([this, &text] {
+        SaveToVaultDialog dialog(vault, text, this);
+        if (dialog.exec() == QDialog::Accepted)
+            _refresh_vault();
+    });
+}
+
+void Dashboard::_toggle_show() {
+    output->setEchoMode(output->echoMode() == QLineEdit::Normal ? QLineEdit::Password : QLineEdit::Normal);
+}
+
+void Dashboard::_show_history() {
+    std::optional<QString> picked;
+    // A history that cannot be read ends the opening here: no dialog, the field unchanged.
+    guarded([this, &picked] {
+        HistoryDialog dialog(this);
+        if (dialog.exec() == QDialog::Accepted)
+            picked = dialog.selected;
+    });
+    if (!picked)
+        return;
+    output->setEchoMode(QLineEdit::Normal);
+    output->setText(*picked);
+}
+
+void Dashboard::keyPressEvent(QKeyEvent* event) {
+    _activity();
+    if (event->modifiers() != Qt::ControlModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_G:
+        generate();
+        break;
+    case Qt::Key_S:
+        save_pwd();
+        break;
+    case Qt::Key_C:
+        if (!output->text().isEmpty())
+            copy_pwd();
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
 
 } // namespace ui
