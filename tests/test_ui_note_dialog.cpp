@@ -1,0 +1,174 @@
+#include "core/audit.h"
+#include "core/notes.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+#include "ui/dialogs/note_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QtTest>
+#include <ctime>
+
+namespace ui {
+
+class NoteDialogTestAccess {
+public:
+    // Texts of the list buttons, top first, with "*" after the active one.
+    static QStringList list(NoteDialog& d) {
+        QStringList texts;
+        for (int i = 0; i < d._note_list_l->count(); ++i)
+            if (auto* button = qobject_cast<QPushButton*>(d._note_list_l->itemAt(i)->widget()))
+                texts << button->text() +
+                             (button->styleSheet().contains(QLatin1String("color:#ffd740")) ? "*" : "");
+        return texts;
+    }
+    static QPushButton* list_button(NoteDialog& d, int row) {
+        return qobject_cast<QPushButton*>(d._note_list_l->itemAt(row)->widget());
+    }
+    static bool editor_enabled(NoteDialog& d) {
+        return d._title_edit->isEnabled() && d._body_edit->isEnabled() && d._save_btn->isEnabled();
+    }
+    static bool editor_disabled(NoteDialog& d) {
+        return !d._title_edit->isEnabled() && !d._body_edit->isEnabled() && !d._save_btn->isEnabled();
+    }
+    static std::optional<QString> current_id(NoteDialog& d) { return d._current_id; }
+    static QLineEdit* title(NoteDialog& d) { return d._title_edit; }
+    static QTextEdit* body(NoteDialog& d) { return d._body_edit; }
+    static QString status(NoteDialog& d) { return d._ts_lbl->text(); }
+    static void new_note(NoteDialog& d) { d._new_note(); }
+    static void save(NoteDialog& d) { d._save_note(); }
+    static void remove(NoteDialog& d) { d._delete_note(); }
+    static bool dragging(NoteDialog& d) { return d._drag.drag_pos().has_value(); }
+};
+
+} // namespace ui
+
+using Access = ui::NoteDialogTestAccess;
+using ui::NoteDialog;
+
+class TestUiNoteDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        // Fixed local time for the status line; a German default locale must not change the months.
+        qputenv("TZ", "UTC");
+        tzset();
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    }
+
+    void no_notes_leaves_the_editor_off() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        NoteDialog dialog;
+        QCOMPARE(dialog.objectName(), QStringLiteral("quillDialog"));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Secure Notes"));
+        QCOMPARE(dialog.size(), QSize(640, 520));
+        QVERIFY(Access::list(dialog).isEmpty());
+        QVERIFY(Access::editor_disabled(dialog));
+        Access::save(dialog);
+        Access::remove(dialog);
+        QVERIFY(!QFile::exists(core::notes::NOTES_FILE()));
+    }
+
+    void new_note_saved_at_once_is_untitled() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        NoteDialog dialog;
+        Access::new_note(dialog);
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{16}$"))
+                    .match(*Access::current_id(dialog))
+                    .hasMatch());
+        QCOMPARE(Access::status(dialog), QStringLiteral("New note — not saved yet"));
+        QVERIFY(Access::editor_enabled(dialog));
+        QVERIFY(Access::list(dialog).isEmpty());
+
+        Access::title(dialog)->setText(QStringLiteral("  \t "));
+        Access::save(dialog);
+        QCOMPARE(Access::title(dialog)->text(), QStringLiteral("  \t "));
+        QCOMPARE(Access::status(dialog), QStringLiteral("Saved ✓"));
+        QCOMPARE(Access::list(dialog), QStringList{QStringLiteral("Untitled*")});
+        const core::Json notes = core::notes::get_notes();
+        QCOMPARE(notes.size(), std::size_t(1));
+        QCOMPARE(notes[0].at("title").get<std::string>(), std::string("Untitled"));
+        QCOMPARE(notes[0].at("body").get<std::string>(), std::string());
+        const core::Json log = core::audit::load();
+        QCOMPARE(log.size(), std::size_t(1));
+        QCOMPARE(log[0].at("action").get<std::string>(), std::string("note_saved"));
+        QCOMPARE(log[0].at("detail").get<std::string>(), std::string("Untitled"));
+    }
+
+    void saving_an_older_note_moves_it_to_the_top() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        testing_support::FakeClock clock;
+        core::notes::save_note(QStringLiteral("00000000000000aa"), QStringLiteral("Older"),
+                               QStringLiteral("one"));
+        clock.advance(60);
+        core::notes::save_note(QStringLiteral("00000000000000bb"), QStringLiteral("Newer"),
+                               QStringLiteral("two"));
+        NoteDialog dialog;
+        QCOMPARE(Access::list(dialog), (QStringList{"Newer", "Older"}));
+
+        Access::list_button(dialog, 1)->click();
+        QCOMPARE(Access::title(dialog)->text(), QStringLiteral("Older"));
+        QCOMPARE(Access::body(dialog)->toPlainText(), QStringLiteral("one"));
+        QCOMPARE(Access::status(dialog), QStringLiteral("Last saved Dec 20, 2025  19:46"));
+        QCOMPARE(Access::list(dialog), (QStringList{"Newer", "Older*"}));
+
+        clock.advance(60);
+        Access::body(dialog)->setPlainText(QStringLiteral("one, edited"));
+        Access::save(dialog);
+        QCOMPARE(Access::list(dialog), (QStringList{"Older*", "Newer"}));
+    }
+
+    void a_note_without_time_shows_the_epoch() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        core::notes::_save(core::Json::parse(R"([{"id": "00000000000000cc", "title": "", "body": "x"}])"));
+        NoteDialog dialog;
+        QCOMPARE(Access::list(dialog), QStringList{QStringLiteral("Untitled")});
+        Access::list_button(dialog, 0)->click();
+        QCOMPARE(Access::status(dialog), QStringLiteral("Last saved Jan 01, 1970  00:00"));
+    }
+
+    void delete_needs_no_question_and_turns_the_editor_off() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        core::notes::save_note(QStringLiteral("00000000000000aa"), QStringLiteral("Gone"),
+                               QStringLiteral("soon"));
+        NoteDialog dialog;
+        Access::list_button(dialog, 0)->click();
+        Access::remove(dialog);
+        QVERIFY(!Access::current_id(dialog));
+        QVERIFY(Access::title(dialog)->text().isEmpty());
+        QVERIFY(Access::body(dialog)->toPlainText().isEmpty());
+        QVERIFY(Access::editor_disabled(dialog));
+        QVERIFY(Access::list(dialog).isEmpty());
+        QVERIFY(core::notes::get_notes().empty());
+    }
+
+    void drags_only_from_the_header_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("header") << 55 << true;
+        QTest::newRow("editor margin") << 60 << false;
+    }
+    void drags_only_from_the_header() {
+        QFETCH(int, y);
+        QFETCH(bool, drags);
+        testing_support::TestHome home;
+        NoteDialog dialog;
+        QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(300, y));
+        QCOMPARE(Access::dragging(dialog), drags);
+        QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(300, y));
+        QVERIFY(!Access::dragging(dialog));
+    }
+};
+
+QTEST_MAIN(TestUiNoteDialog)
+#include "test_ui_note_dialog.moc"

@@ -1,0 +1,249 @@
+#include "core/vault_settings.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+#include "ui/dialogs/audit_log_dialog.h"
+#include "ui/dialogs/settings_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QtTest>
+#include <functional>
+
+namespace ui {
+
+class SettingsDialogTestAccess {
+public:
+    static QComboBox* lock_combo(SettingsDialog& d) { return d._lock_combo; }
+    static QPushButton* clip_tog(SettingsDialog& d) { return d._clip_tog; }
+    static void fill(SettingsDialog& d, const QString& current, const QString& first, const QString& second) {
+        d._cur->setText(current);
+        d._new1->setText(first);
+        d._new2->setText(second);
+    }
+    static QStringList fields(SettingsDialog& d) {
+        return {d._cur->text(), d._new1->text(), d._new2->text()};
+    }
+    static QLabel* pmsg(SettingsDialog& d) { return d._pmsg; }
+    static void chpw(SettingsDialog& d) { d._chpw(); }
+    static void wipe(SettingsDialog& d) { d._wipe(); }
+    static void open_audit(SettingsDialog& d) { d._open_audit_from_settings(); }
+    static bool dragging(SettingsDialog& d) { return d._drag.drag_pos().has_value(); }
+};
+
+} // namespace ui
+
+using ui::SettingsDialog;
+using Access = ui::SettingsDialogTestAccess;
+
+namespace {
+
+const QString MASTER = QStringLiteral("correct horse");
+
+// Runs `act` on the modal widget once one is up (message boxes and nested dialogs).
+void when_modal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
+        else
+            when_modal(act);
+    });
+}
+
+void answer_box(QMessageBox::StandardButton answer) {
+    when_modal([answer](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+        box->button(answer)->click();
+    });
+}
+
+} // namespace
+
+class TestUiSettingsDialog : public QObject {
+    Q_OBJECT
+private slots:
+    void unknown_stored_minutes_show_disabled_and_stay() {
+        testing_support::TestHome home;
+        core::vault::set_auto_lock_minutes(15);
+        const QByteArray before = testing_support::raw_file(QStringLiteral("config.json"));
+        SettingsDialog dialog;
+        QCOMPARE(Access::lock_combo(dialog)->currentText(), QStringLiteral("Disabled"));
+        QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), before);
+
+        Access::lock_combo(dialog)->setCurrentIndex(2); // "5 min", stored at once
+        QCOMPARE(core::vault::get_auto_lock_minutes(), 5);
+        dialog.reject();
+        QCOMPARE(core::vault::get_auto_lock_minutes(), 5);
+    }
+
+    void stored_minutes_select_their_choice() {
+        testing_support::TestHome home;
+        core::vault::set_auto_lock_minutes(10);
+        SettingsDialog dialog;
+        QCOMPARE(Access::lock_combo(dialog)->currentText(), QStringLiteral("10 min"));
+        QStringList texts;
+        for (int i = 0; i < Access::lock_combo(dialog)->count(); ++i)
+            texts << Access::lock_combo(dialog)->itemText(i);
+        QCOMPARE(texts, (QStringList{"Disabled", "1 min", "5 min", "10 min", "30 min"}));
+    }
+
+    void clipboard_switch_flips_the_stored_value() {
+        testing_support::TestHome home;
+        SettingsDialog dialog;
+        QPushButton* toggle = Access::clip_tog(dialog);
+        QCOMPARE(toggle->text(), QStringLiteral("ON"));
+        toggle->click();
+        QCOMPARE(toggle->text(), QStringLiteral("OFF"));
+        QVERIFY(
+            toggle->styleSheet().startsWith(QStringLiteral("QPushButton{background:#110e20;color:#3d2a55;")));
+        QCOMPARE(core::vault::_load_config().at("auto_clear_clipboard"), core::Json(false));
+
+        // The stored value decides, not the look: changed elsewhere to true, a click stores false.
+        core::Json settings = core::vault::_load_config();
+        settings["auto_clear_clipboard"] = true;
+        core::vault::_save_config(settings);
+        toggle->click();
+        QCOMPARE(core::vault::_load_config().at("auto_clear_clipboard"), core::Json(false));
+        QCOMPARE(toggle->text(), QStringLiteral("OFF"));
+    }
+
+    void password_change_checks_in_order_data() {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("failed_attempts");
+
+        QTest::newRow("wrong current, valid new") << "wrong"
+                                                  << "new pass"
+                                                  << "new pass"
+                                                  << "Incorrect password. 4 attempt(s) left." << 1;
+        QTest::newRow("wrong current, empty new") << "wrong"
+                                                  << ""
+                                                  << ""
+                                                  << "Incorrect password. 4 attempt(s) left." << 1;
+        QTest::newRow("empty new") << MASTER << ""
+                                   << ""
+                                   << "New password cannot be empty." << 0;
+        QTest::newRow("match before length") << MASTER << "abc"
+                                             << "abd"
+                                             << "Passwords do not match." << 0;
+        QTest::newRow("too short") << MASTER << "abc"
+                                   << "abc"
+                                   << "Minimum 4 characters." << 0;
+        QTest::newRow("four code points") << MASTER << "ab😀c"
+                                          << "ab😀c"
+                                          << "Password updated." << 0;
+        QTest::newRow("changed") << MASTER << "new pass"
+                                 << "new pass"
+                                 << "Password updated." << 0;
+    }
+    void password_change_checks_in_order() {
+        QFETCH(QString, current);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        QFETCH(int, failed_attempts);
+        testing_support::TestHome home;
+        core::vault::set_master_password(MASTER);
+        SettingsDialog dialog;
+        Access::fill(dialog, current, first, second);
+        Access::chpw(dialog);
+
+        QCOMPARE(Access::pmsg(dialog)->text(), message);
+        const bool changed = message == QLatin1String("Password updated.");
+        QCOMPARE(
+            Access::pmsg(dialog)->styleSheet(),
+            QStringLiteral("color:%1;font-size:11px;background:transparent;border:none;padding-left:2px;")
+                .arg(changed ? "#9b40f0" : "#f87171"));
+        const QStringList expected_fields =
+            changed ? QStringList(3, QString()) : QStringList{current, first, second};
+        QCOMPARE(Access::fields(dialog), expected_fields);
+        QCOMPARE(core::vault::_load_config().value("failed_attempts", 0), failed_attempts);
+        QCOMPARE(core::vault::verify_master_password(changed ? first : MASTER).ok, true);
+    }
+
+    void wipe_cancelled_keeps_everything_open() {
+        testing_support::TestHome home;
+        core::vault::set_master_password(MASTER);
+        SettingsDialog dialog;
+        answer_box(QMessageBox::Cancel);
+        Access::wipe(dialog);
+        QVERIFY(core::vault::has_master_password());
+        QCOMPARE(dialog.result(), 0);
+    }
+
+    void confirmed_wipe_ends_with_result_2() {
+        testing_support::TestHome home;
+        core::vault::set_master_password(MASTER);
+        SettingsDialog dialog;
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            answer_box(QMessageBox::Yes);
+            Access::wipe(dialog);
+        });
+        QCOMPARE(dialog.exec(), SettingsDialog::WIPED);
+        QVERIFY(!core::vault::has_master_password());
+        QVERIFY(!QFile::exists(home.data_file(QStringLiteral("config.json"))));
+    }
+
+    void activity_log_opens_over_the_settings() {
+        testing_support::TestHome home;
+        SettingsDialog dialog;
+        QPointer<QWidget> seen_parent;
+        when_modal([&seen_parent](QWidget* modal) {
+            QVERIFY(qobject_cast<ui::AuditLogDialog*>(modal));
+            seen_parent = modal->parentWidget();
+            modal->close();
+        });
+        Access::open_audit(dialog);
+        QCOMPARE(seen_parent.data(), &dialog);
+    }
+
+    void looks_of_the_frame() {
+        testing_support::TestHome home;
+        SettingsDialog dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
+        QCOMPARE(dialog.minimumWidth(), 460);
+        QCOMPARE(dialog.maximumWidth(), 460);
+        QVERIFY(dialog.testAttribute(Qt::WA_TranslucentBackground));
+        const QList<QFrame*> cards =
+            dialog.findChildren<QFrame*>(QRegularExpression(QStringLiteral("^icard_")));
+        QCOMPARE(cards.size(), 2);
+        for (QFrame* card : cards) {
+            QVERIFY(QRegularExpression(QStringLiteral("^icard_[1-9][0-9]{4}$"))
+                        .match(card->objectName())
+                        .hasMatch());
+            QVERIFY(card->styleSheet().startsWith(
+                QStringLiteral("QFrame#%1{background:#0e0b1c;").arg(card->objectName())));
+        }
+        QVERIFY(dialog.findChild<QFrame*>(QStringLiteral("dzCard")));
+        QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("settingsCard")));
+    }
+
+    void drags_only_from_the_top_76_px_data() {
+        QTest::addColumn<int>("y");
+        QTest::addColumn<bool>("drags");
+        QTest::newRow("header") << 75 << true;
+        QTest::newRow("below the header") << 76 << false;
+    }
+    void drags_only_from_the_top_76_px() {
+        QFETCH(int, y);
+        QFETCH(bool, drags);
+        testing_support::TestHome home;
+        SettingsDialog dialog;
+        QTest::mousePress(&dialog, Qt::LeftButton, {}, QPoint(200, y));
+        QCOMPARE(Access::dragging(dialog), drags);
+        QTest::mouseRelease(&dialog, Qt::LeftButton, {}, QPoint(200, y));
+        QVERIFY(!Access::dragging(dialog));
+    }
+};
+
+QTEST_MAIN(TestUiSettingsDialog)
+#include "test_ui_settings_dialog.moc"
