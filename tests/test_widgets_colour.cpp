@@ -41,7 +41,8 @@ private slots:
         QTest::addColumn<QStringList>("row_open");
         QTest::addColumn<QStringList>("view");
         const QJsonArray cases =
-            QJsonDocument::fromJson(testing_support::read_vector(QStringLiteral("site_colours.json"))).array();
+            QJsonDocument::fromJson(testing_support::read_vector(QStringLiteral("site_colours.json")))
+                .array();
         QVERIFY(!cases.isEmpty());
         const auto pair = [](const QJsonValue& value) {
             return QStringList{value[0].toString(), value[1].toString()};
@@ -50,8 +51,9 @@ private slots:
             const QJsonObject c = item.toObject();
             const QString site = c.value(QStringLiteral("site")).toString();
             QTest::newRow(qPrintable(site.isEmpty() ? QStringLiteral("(empty)") : site))
-                << site << c.value(QStringLiteral("hue1")).toInt() << pair(c.value(QStringLiteral("row_closed")))
-                << pair(c.value(QStringLiteral("row_open"))) << pair(c.value(QStringLiteral("view")));
+                << site << c.value(QStringLiteral("hue1")).toInt()
+                << pair(c.value(QStringLiteral("row_closed"))) << pair(c.value(QStringLiteral("row_open")))
+                << pair(c.value(QStringLiteral("view")));
         }
     }
 
