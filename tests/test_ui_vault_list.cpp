@@ -73,11 +73,10 @@ void expect_message(const QString& title, const QString& message) {
     });
 }
 
-// What the generator panel's Save to Vault does with a generated password.
+// Save to Vault of the generator panel, with a generated password in its field.
 void save_generated(ui::Dashboard& dash, const QString& password) {
-    ui::SaveToVaultDialog dialog(dash.vault, password, &dash);
-    if (dialog.exec() == QDialog::Accepted)
-        DashboardTestAccess::refresh(dash);
+    dash.output->setText(password);
+    dash.save_pwd();
 }
 
 // A home with an entry store and a main window over it.
