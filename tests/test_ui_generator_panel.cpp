@@ -6,13 +6,16 @@
 #include "support/test_home.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/history_dialog.h"
+#include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
 #include "ui/widgets/length_stepper.h"
+#include "ui/widgets/power_btn.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +92,7 @@ int leading(const QString& text, QChar c) {
 class GeneratorPanelTest : public QObject {
     Q_OBJECT
 private slots:
+    void panel_members_start_as_listed();
     void strength_follows_the_settings_data();
     void strength_follows_the_settings();
     void generate_records_and_shows_in_clear();
@@ -105,7 +109,40 @@ private slots:
     void ctrl_c_in_a_focused_field_stays_there();
     void toggle_show_masks_and_unmasks();
     void history_pick_fills_the_field_only();
+    void unreadable_history_opens_nothing();
+    void save_opens_the_save_dialog();
 };
+
+void GeneratorPanelTest::panel_members_start_as_listed() {
+    Fixture f;
+    Dashboard& w = *f.window;
+    DashboardTestAccess access(w);
+    QCOMPARE(w.output->objectName(), QStringLiteral("outputField"));
+    QVERIFY(w.output->isReadOnly());
+    QCOMPARE(w.output->height(), 40);
+    QCOMPARE(w.output->echoMode(), QLineEdit::Normal);
+    for (QCheckBox* box : {w.upper, w.numbers, w.symbols})
+        QVERIFY(box->isChecked());
+    QCOMPARE(w.upper->text(), QStringLiteral("Uppercase  A-Z"));
+    QCOMPARE(w.gen_btn->text(), QStringLiteral("  Generate"));
+    const QList<QPushButton*> secondary{w.copy_btn, w.save_btn, w.show_btn};
+    const QStringList texts{QStringLiteral("  Copy"), QStringLiteral("  Save to Vault"),
+                            QStringLiteral("  Show / Hide")};
+    for (int i = 0; i < secondary.size(); ++i) {
+        QCOMPARE(secondary[i]->text(), texts[i]);
+        QCOMPARE(secondary[i]->objectName(), QStringLiteral("btnSecondary"));
+        QCOMPARE(secondary[i]->maximumHeight(), 34);
+    }
+    QCOMPARE(access.history_button()->text(), QStringLiteral("History"));
+    QCOMPARE(access.history_button()->maximumHeight(), 28);
+    QCOMPARE(w.power->size(), QSize(64, 64));
+    QCOMPARE(access.copy_flash()->parentWidget(), w.output);
+    QVERIFY(!access.float_overlay());
+    for (const char* name : {"ctrlCard", "cs1", "cs2", "outputFrame"})
+        QCOMPARE(w.findChildren<QFrame*>(QLatin1String(name)).size(), 1);
+    QVERIFY(access.clipboard_timer()->isSingleShot());
+    QVERIFY(!access.clipboard_timer()->isActive());
+}
 
 void GeneratorPanelTest::strength_follows_the_settings_data() {
     QTest::addColumn<int>("length");
@@ -272,6 +309,8 @@ void GeneratorPanelTest::copy_arms_the_clear() {
     QCOMPARE(w.copy_btn->styleSheet(), CONFIRM);
     QCOMPARE(w.output->styleSheet(), COPIED);
     QCOMPARE(access.copy_flash()->geometry(), QRect(0, 0, w.output->width(), w.output->height()));
+    QCOMPARE(access.copy_flash()->particles().size(), 28);
+    QVERIFY(access.copy_flash()->isVisibleTo(w.output));
     const core::Json log = core::audit::load();
     QCOMPARE(log.size(), std::size_t(1));
     QCOMPARE(core::json::text(log.at(0), "action"), QStringLiteral("copy"));
@@ -375,7 +414,7 @@ void GeneratorPanelTest::history_pick_fills_the_field_only() {
     Dashboard& w = *f.window;
     core::vault::add_to_history(QStringLiteral("from-history"));
     w.output->setEchoMode(QLineEdit::Password);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, &w, [] {
         QWidget* modal = QApplication::activeModalWidget();
         QVERIFY(qobject_cast<ui::HistoryDialog*>(modal));
         for (QPushButton* button : modal->findChildren<QPushButton*>())
@@ -390,6 +429,38 @@ void GeneratorPanelTest::history_pick_fills_the_field_only() {
     QVERIFY(pending_timers(&w, QStringLiteral("float_chars")).isEmpty());
     QVERIFY(core::audit::load().empty());
     QCOMPARE(core::vault::load_history().size(), std::size_t(1));
+}
+
+void GeneratorPanelTest::unreadable_history_opens_nothing() {
+    Fixture f;
+    Dashboard& w = *f.window;
+    w.output->setText(QStringLiteral("kept"));
+    testing_support::put_raw_file(QStringLiteral("history.json"), QByteArrayLiteral("QVS\x01" "damaged"));
+    bool dialog_shown = false;
+    QTimer::singleShot(0, &w, [&dialog_shown] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialog_shown = true;
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    DashboardTestAccess(w).history_button()->click();
+    QVERIFY(!dialog_shown);
+    QCOMPARE(w.output->text(), QStringLiteral("kept"));
+}
+
+void GeneratorPanelTest::save_opens_the_save_dialog() {
+    Fixture f;
+    Dashboard& w = *f.window;
+    w.output->setText(QStringLiteral("to-file"));
+    bool save_dialog = false;
+    QTimer::singleShot(0, &w, [&save_dialog] {
+        QWidget* modal = QApplication::activeModalWidget();
+        save_dialog = qobject_cast<ui::SaveToVaultDialog*>(modal) != nullptr;
+        if (modal)
+            static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::keyClick(w.copy_btn, Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(save_dialog);
 }
 
 QTEST_MAIN(GeneratorPanelTest)
