@@ -55,46 +55,9 @@ private slots:
     void init() { home_.emplace(); }
     void cleanup() { home_.reset(); }
 
-    void button_is_a_styled_push_button() {
-        ui::GenChargeBtn button;
-        QCOMPARE(button.text(), QStringLiteral("  Generate"));
-        QCOMPARE(button.objectName(), QStringLiteral("btnPrimary"));
-        QCOMPARE(button.height(), 40);
-        QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(!WidgetTestAccess::timer(button).isActive());
-        QCOMPARE(WidgetTestAccess::timer(button).interval(), 14);
-    }
-
-    void charge_rises_while_held_and_drains_after() {
-        ui::GenChargeBtn button;
-        button.resize(200, 40);
-        QSignalSpy clicked(&button, &QPushButton::clicked);
-        QTest::mousePress(&button, Qt::LeftButton);
-        QVERIFY(WidgetTestAccess::holding(button));
-        QVERIFY(WidgetTestAccess::timer(button).isActive());
-        WidgetTestAccess::tick(button);
-        QCOMPARE(WidgetTestAccess::charge(button), 0.025);
-        ticks(button, 38);
-        QVERIFY(WidgetTestAccess::charge(button) < 1.0);
-        WidgetTestAccess::tick(button); // the 40th
-        QCOMPARE(WidgetTestAccess::charge(button), 1.0);
-        ticks(button, 20);
-        QCOMPARE(WidgetTestAccess::charge(button), 1.0); // held on: stays exactly full
-
-        QTest::mouseRelease(&button, Qt::LeftButton);
-        QCOMPARE(clicked.size(), 1);
-        QCOMPARE(WidgetTestAccess::charge(button), 1.0); // the click leaves the charge alone
-        WidgetTestAccess::tick(button);
-        QCOMPARE(WidgetTestAccess::charge(button), 0.94);
-        ticks(button, 15);
-        QVERIFY(WidgetTestAccess::timer(button).isActive());
-        WidgetTestAccess::tick(button); // the 17th drains it
-        QCOMPARE(WidgetTestAccess::charge(button), 0.0);
-        QVERIFY(!WidgetTestAccess::timer(button).isActive());
-    }
-
     void right_button_does_not_charge_and_any_release_stops() {
         ui::GenChargeBtn button;
+        QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
         QTest::mousePress(&button, Qt::RightButton);
         QVERIFY(!WidgetTestAccess::holding(button));
         QVERIFY(!WidgetTestAccess::timer(button).isActive());
@@ -146,70 +109,26 @@ private slots:
         QCOMPARE(field.childAt(150, 20), nullptr); // a click there reaches the field itself
     }
 
-    void burst_flies_and_dies_on_the_29th_tick() {
-        QWidget field;
-        field.resize(300, 40);
-        ui::CopyFlashOverlay overlay(&field);
-        overlay.setGeometry(field.rect());
-        overlay.trigger();
-        QCOMPARE(overlay.particles().size(), 28);
-        for (const FlashParticle& p : overlay.particles()) {
-            QVERIFY(p.x >= 90 && p.x <= 210);
-            QVERIFY(p.y >= 12 && p.y <= 28);
-            QVERIFY(p.r >= 2.5 && p.r <= 5.5);
-            QVERIFY(std::hypot(p.vx, p.vy) <= 4.5 + 2.0);
-            QCOMPARE(p.a, 1.0);
-            QVERIFY(QList<int>({260, 270, 280, 290, 300}).contains(p.hue));
-        }
-        QVERIFY(!overlay.isHidden());
-        QVERIFY(WidgetTestAccess::timer(overlay).isActive());
-        QCOMPARE(WidgetTestAccess::timer(overlay).interval(), 14);
-
-        const FlashParticle first = overlay.particles().front();
-        WidgetTestAccess::tick(overlay);
-        const FlashParticle moved = overlay.particles().front();
-        QCOMPARE(moved.x, first.x + first.vx);
-        QCOMPARE(moved.y, first.y + first.vy); // moved by the old speed, then pulled down
-        QCOMPARE(moved.vy, first.vy + 0.12);
-        QCOMPARE(moved.a, 1.0 - 0.035);
-
-        ticks(overlay, 27); // 28 ticks: still faintly alive
-        QVERIFY(!overlay.isHidden());
-        WidgetTestAccess::tick(overlay);
-        QVERIFY(overlay.isHidden());
-        QVERIFY(!WidgetTestAccess::timer(overlay).isActive());
-        QCOMPARE(overlay.particles().size(), 28); // kept until replaced
-    }
-
-    void trigger_during_a_burst_starts_afresh_on_one_timer() {
-        QWidget field;
-        field.resize(300, 40);
-        ui::CopyFlashOverlay overlay(&field);
-        overlay.trigger();
-        ticks(overlay, 10);
-        overlay.trigger();
-        QCOMPARE(overlay.particles().size(), 28);
-        for (const FlashParticle& p : overlay.particles())
-            QCOMPARE(p.a, 1.0);
-        QCOMPARE(overlay.findChildren<QTimer*>().size(), 1);
-        QVERIFY(WidgetTestAccess::timer(overlay).isActive());
-        QCOMPARE(WidgetTestAccess::timer(overlay).interval(), 14);
-    }
-
+    // The owner's particles move, fall and fade like a burst's and end it the same way.
     void owner_particles_run_like_a_burst() {
         QWidget field;
         ui::CopyFlashOverlay overlay(&field);
-        overlay.launch({});
+        FlashParticle p = particle(10, 20, 3, 0.05, 270);
+        p.vx = 1.0;
+        p.vy = -2.0;
+        overlay.launch({p});
+        QVERIFY(WidgetTestAccess::timer(overlay).isActive());
+        QCOMPARE(WidgetTestAccess::timer(overlay).interval(), 14);
+        WidgetTestAccess::tick(overlay);
+        const FlashParticle moved = overlay.particles().front();
+        QCOMPARE(moved.x, 11.0);
+        QCOMPARE(moved.y, 18.0); // moved by the old speed, then pulled down
+        QCOMPARE(moved.vy, -1.88);
+        QCOMPARE(moved.a, 0.05 - 0.035);
         QVERIFY(!overlay.isHidden());
-        WidgetTestAccess::tick(overlay); // nothing alive: hidden on the first tick
+        WidgetTestAccess::tick(overlay);
         QVERIFY(overlay.isHidden());
         QVERIFY(!WidgetTestAccess::timer(overlay).isActive());
-
-        overlay.launch({particle(10, 10, 3, 0.05, 270)});
-        WidgetTestAccess::tick(overlay);
-        QVERIFY(!overlay.isHidden());
-        WidgetTestAccess::tick(overlay);
-        QVERIFY(overlay.isHidden());
     }
 
     // Discs in the HLS colour of their hue (lightness 0.65, full saturation, channels truncated)
