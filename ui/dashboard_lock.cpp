@@ -9,6 +9,8 @@
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/login.h"
 #include "ui/widgets/eq_widget.h"
+#include "ui/widgets/power_btn.h"
+#include "ui/widgets/scan_indicator.h"
 
 #include <QDialog>
 #include <QFileInfo>
@@ -166,7 +168,7 @@ void Dashboard::_logout() {
         timer->stop(); // the idle, scan, clipboard and border ticks and every animation of the window
     const int closed = close_open_dialogs(this);
     auto* login = new LoginWindow(_icon);
-    login->setAttribute(Qt::WA_DeleteOnClose);
+    login->go_after_unlock();
     _login_win = login;
     login->show();
     close();
@@ -185,8 +187,39 @@ void Dashboard::_open_notes() {
     dialog.exec();
 }
 
-// The power button and the scan dot are not placed yet.
-void Dashboard::_toggle_power() {}
-void Dashboard::_run_scan() {}
+void Dashboard::_toggle_power() {
+    power->toggle();
+    const bool on = power->active();
+    eq->set_on(on);
+    if (on) {
+        _scan_dot->show();
+        _scan_lbl->show();
+        _scan_dot->set_scanning(true);
+        _scan_dot->set_status(QStringLiteral("scanning"));
+        _scan_lbl->setText(QStringLiteral("Scanning..."));
+        set_look(_scan_lbl, SCANNING_LOOK);
+        _scan_timer->start(SCAN_MS);
+        _run_scan();
+    } else {
+        _scan_timer->stop();
+        _scan_dot->set_scanning(false);
+        _scan_dot->set_status(QStringLiteral("idle"));
+        _scan_dot->hide();
+        _scan_lbl->hide();
+    }
+}
+
+void Dashboard::_run_scan() {
+    if (!QFileInfo::exists(core::vault::VAULT_FILE())) {
+        _scan_dot->set_status(QStringLiteral("ok"));
+        _scan_lbl->setText(QStringLiteral("Vault empty"));
+        set_look(_scan_lbl, GOOD_LOOK);
+        return;
+    }
+    const bool intact = core::vault::check_integrity();
+    _scan_dot->set_status(QLatin1String(intact ? "ok" : "warn"));
+    _scan_lbl->setText(QLatin1String(intact ? "Verified" : "Tamper detected!"));
+    set_look(_scan_lbl, intact ? GOOD_LOOK : TAMPER_LOOK);
+}
 
 } // namespace ui

@@ -92,7 +92,7 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
 }
 
 LoginWindow::~LoginWindow() {
-    if (!testAttribute(Qt::WA_DeleteOnClose))
+    if (!_go_after_unlock)
         delete _dash.data();
 }
 
@@ -276,6 +276,8 @@ void LoginWindow::_open_dashboard() {
         return;
     }
     close();
+    if (_go_after_unlock)
+        deleteLater();
 }
 
 void LoginWindow::_wipe() {

@@ -27,6 +27,11 @@ public:
     QLineEdit* confirm = nullptr;
     QPushButton* btn = nullptr;
 
+    // Marks a login window opened by a lock: it deletes itself once it has opened the next main
+    // window, which then lives on by itself until its own lock discards it. Any other login
+    // window keeps the main window it opened and takes it along when it goes.
+    void go_after_unlock() { _go_after_unlock = true; }
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -45,9 +50,9 @@ private:
     QTimer* _type_timer = nullptr;
     int _typed = 0;
     // The main window this window opened (made without a parent). A main window discards itself
-    // once it has locked, so this only watches it; this window deletes it when it goes first,
-    // unless this window was opened by a lock and goes as soon as it closes.
+    // once it has locked, so this watches it rather than owning it outright.
     QPointer<Dashboard> _dash;
+    bool _go_after_unlock = false;
 
     QWidget* _build_title_bar();
     QWidget* _build_body();
