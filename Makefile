@@ -7,11 +7,11 @@ CMAKE_FLAGS ?=
 PACKAGES := build-essential cmake pkg-config clang-format \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             libssl-dev libargon2-dev nlohmann-json3-dev libbenchmark-dev \
-            fonts-dejavu-core xvfb xauth imagemagick openssl
+            fonts-dejavu-core fonts-noto-color-emoji strace xvfb xauth imagemagick openssl
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check
+.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check install install-check
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -55,6 +55,7 @@ test-asan: deps
 # $(OUT)-fuzz/crashes/<target>/; copy it into tests/data/fuzz/<target>/ to keep it as a test.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := json_reader sealed_reader import_reader
+fuzz: PACKAGES += clang libclang-rt-14-dev
 fuzz: deps
 	cmake -S . -B $(OUT)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUILLVANE_FUZZ=ON -DQUILLVANE_BUILD_TESTS=OFF
 	cmake --build $(OUT)-fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
@@ -82,6 +83,28 @@ package-check: configure
 	rm -rf "$$home"; \
 	[ $$status -eq 124 ] || { echo "package-check: the packaged program ended at once (status $$status)"; exit 1; }; \
 	echo "package-check: passed in $$(( $$(date +%s) - start )) s"
+
+# Installs a release build that finds its style sheets and icon under PREFIX/share/quillvane, with a
+# desktop entry and icon so it shows in the application menu on Linux.
+PREFIX ?= /usr/local
+install: deps
+	cmake -S . -B $(OUT)-install -DCMAKE_BUILD_TYPE=Release -DQUILLVANE_PACKAGED=ON \
+	  -DQUILLVANE_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake --build $(OUT)-install -j $(JOBS)
+	cmake --install $(OUT)-install
+
+# Installs into a temporary prefix and checks that the installed program starts and reads its
+# style sheet from there.
+install-check:
+	@prefix=$$(mktemp -d); home=$$(mktemp -d); \
+	$(MAKE) --no-print-directory install PREFIX="$$prefix" >/dev/null || exit 1; \
+	HOME="$$home" QT_QPA_PLATFORM=offscreen timeout 2 strace -f -qq -e trace=openat -o "$$home/trace" \
+	  "$$prefix/bin/QuillVane"; status=$$?; \
+	grep -q "$$prefix/share/quillvane/ui/styles.qss" "$$home/trace" \
+	  || { echo "install-check: the installed program did not read its style sheet"; exit 1; }; \
+	[ $$status -eq 124 ] || { echo "install-check: the installed program ended at once (status $$status)"; exit 1; }; \
+	test -f "$$prefix/share/applications/quillvane.desktop" || { echo "install-check: no desktop entry"; exit 1; }; \
+	rm -rf "$$prefix" "$$home"; echo "install-check: passed"
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
