@@ -16,6 +16,7 @@ class AuditLogDialogTestAccess {
 public:
     // One line per item of the list: the texts of its labels joined by "|".
     static QStringList rows(AuditLogDialog& d) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // rows a rebuild dropped
         QStringList rows;
         for (int i = 0; i < d._log_l->count(); ++i) {
             QWidget* item = d._log_l->itemAt(i)->widget();

@@ -39,8 +39,9 @@ const char* const TITLE_STYLE =
 const char* const CLEAR_STYLE = "QPushButton{background:rgba(220,30,60,0.08);color:#f87171;"
                                 "border:1px solid rgba(220,30,60,0.22);border-radius:7px;font-size:11px;"
                                 "padding:0 10px;}QPushButton:hover{background:#ff2d6f;color:white;}";
-const char* const CLOSE_STYLE = "QPushButton{background:transparent;color:#4a3366;border:none;font-size:13px;"
-                                "border-radius:7px;}QPushButton:hover{background:#ff2d6f;color:white;}";
+const char* const CLOSE_STYLE =
+    "QPushButton{padding:0;background:transparent;color:#4a3366;border:none;font-size:13px;"
+    "border-radius:7px;}QPushButton:hover{background:#ff2d6f;color:white;}";
 const char* const SCROLL_STYLE =
     "QScrollArea{background:#07050f;border:none;}"
     "QScrollBar:vertical{width:3px;background:transparent;}"
@@ -171,13 +172,10 @@ QWidget* AuditLogDialog::_build_header() {
 }
 
 void AuditLogDialog::_populate() {
-    // The old rows stay on screen until the event loop deletes them, after the new ones are in.
+    // The old rows stay in the list until the event loop deletes them, after the new ones are in.
     for (int i = _log_l->count() - 1; i >= 0; --i)
-        if (QLayoutItem* item = _log_l->takeAt(i)) {
-            if (QWidget* widget = item->widget())
-                widget->deleteLater();
-            delete item;
-        }
+        if (QWidget* widget = _log_l->itemAt(i)->widget())
+            widget->deleteLater();
     core::Json records = core::Json::array();
     guarded([&] { records = core::audit::load(); });
     bool any = false;

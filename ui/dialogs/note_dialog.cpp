@@ -31,8 +31,9 @@ const char* const HEADER_STYLE =
 const char* const ICON_STYLE = "color:#fbbf24;font-size:20px;background:transparent;border:none;";
 const char* const TITLE_STYLE =
     "color:#fde68a;font-size:15px;font-weight:800;letter-spacing:1px;background:transparent;border:none;";
-const char* const CLOSE_STYLE = "QPushButton{background:transparent;color:#5a4020;border:none;font-size:13px;"
-                                "border-radius:7px;}QPushButton:hover{background:#ff2d6f;color:white;}";
+const char* const CLOSE_STYLE =
+    "QPushButton{padding:0;background:transparent;color:#5a4020;border:none;font-size:13px;"
+    "border-radius:7px;}QPushButton:hover{background:#ff2d6f;color:white;}";
 const char* const SIDEBAR_STYLE =
     "QFrame#noteSidebar{background:#0b0800;border:none;border-right:1px solid rgba(251,191,36,0.12);}";
 const char* const NEW_STYLE =
@@ -197,8 +198,10 @@ void NoteDialog::_set_editor_enabled(bool enabled) {
 
 void NoteDialog::_refresh_list() {
     while (QLayoutItem* item = _note_list_l->takeAt(0)) {
-        if (QWidget* widget = item->widget())
+        if (QWidget* widget = item->widget()) {
+            widget->hide();        // out of the layout, it would sit over the new buttons until it goes
             widget->deleteLater(); // the button being clicked may be among them
+        }
         delete item;
     }
     core::Json notes = core::Json::array();

@@ -46,9 +46,10 @@ const char* const BADGE_STYLE =
     "letter-spacing:0.5px;border:none;";
 const char* const TITLE_STYLE =
     "color:white;font-size:16px;font-weight:800;letter-spacing:2px;background:transparent;border:none;";
-const char* const CLOSE_STYLE = "QPushButton{background:transparent;color:#4a3366;border:none;font-size:14px;"
-                                "font-weight:700;border-radius:9px;}"
-                                "QPushButton:hover{background:#ff2d6f;color:white;}";
+const char* const CLOSE_STYLE =
+    "QPushButton{padding:0;background:transparent;color:#4a3366;border:none;font-size:14px;"
+    "font-weight:700;border-radius:9px;}"
+    "QPushButton:hover{background:#ff2d6f;color:white;}";
 const char* const RULE_STYLE = "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(123,47,255,0.5),"
                                "stop:0.6 rgba(123,47,255,0.15),stop:1 transparent);border:none;";
 const char* const SCROLL_STYLE =
@@ -74,9 +75,10 @@ const char* const TOGGLE_OFF =
     "QPushButton{background:#110e20;color:#3d2a55;border:1px solid #1c1530;border-radius:"
     "10px;font-size:11px;font-weight:600;}QPushButton:hover{border-color:#7b2fff;color:"
     "#9b40f0;}";
-const char* const VIEW_STYLE = "QPushButton{background:#110e20;color:#9b40f0;border:1px solid #1c1530;"
-                               "border-radius:10px;font-size:11px;font-weight:600;}"
-                               "QPushButton:hover{border-color:#7b2fff;color:#c4b4d8;}";
+const char* const VIEW_STYLE =
+    "QPushButton{padding:0;background:#110e20;color:#9b40f0;border:1px solid #1c1530;"
+    "border-radius:10px;font-size:11px;font-weight:600;}"
+    "QPushButton:hover{border-color:#7b2fff;color:#c4b4d8;}";
 const char* const ROW_TITLE_STYLE =
     "color:#c4b4d8;font-size:13px;font-weight:600;background:transparent;border:none;";
 const char* const ROW_HINT_STYLE = "color:#3d2a55;font-size:10px;background:transparent;border:none;";

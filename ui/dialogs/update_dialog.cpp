@@ -19,8 +19,9 @@ const char* const HEADER_STYLE =
     "border-top-left-radius:14px;border-top-right-radius:14px;";
 const char* const TITLE_STYLE =
     "color:white;font-size:14px;font-weight:700;letter-spacing:2px;background:transparent;";
-const char* const CLOSE_STYLE = "QPushButton{background:transparent;color:#5a4070;border:none;font-size:12px;"
-                                "border-radius:5px;}QPushButton:hover{background:#ff2d6f;color:white;}";
+const char* const CLOSE_STYLE =
+    "QPushButton{padding:0;background:transparent;color:#5a4070;border:none;font-size:12px;"
+    "border-radius:5px;}QPushButton:hover{background:#ff2d6f;color:white;}";
 const char* const INSTALLED_BADGE = "color:#a855f7;font-size:11px;font-weight:700;background:#1e1438;"
                                     "border:1px solid #3d2a55;border-radius:6px;padding:5px 12px;"
                                     "font-family:'Consolas',monospace;";

@@ -1,0 +1,140 @@
+// Pictures of the idle-lock countdown and of the settings, secure notes, activity log and update
+// dialogs. Usage: shot_dialogs <output folder>
+
+#include "core/audit.h"
+#include "core/clock.h"
+#include "core/crypto.h"
+#include "core/notes.h"
+#include "core/store.h"
+#include "core/vault_settings.h"
+#include "shot_support.h"
+#include "ui/dashboard.h"
+#include "ui/dialogs/audit_log_dialog.h"
+#include "ui/dialogs/note_dialog.h"
+#include "ui/dialogs/settings_dialog.h"
+#include "ui/dialogs/update_dialog.h"
+#include "ui/update_check.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace ui {
+
+// Runs the idle-lock tick as its timer would.
+class DashboardTestAccess {
+public:
+    static void idle_tick(Dashboard& d) { d._tick_auto_lock(); }
+};
+
+} // namespace ui
+
+namespace {
+
+constexpr double START = 1766260000.0; // 20 Dec 2025, evening
+double shot_time = START;
+
+void hold_random_key() {
+    core::crypto::Key key;
+    const QByteArray random = core::crypto::random_bytes(static_cast<int>(key.bytes.size()));
+    std::copy(random.begin(), random.end(), key.bytes.begin());
+    core::store::hold_storage_key(key);
+}
+
+void fill_store() {
+    core::notes::save_note(QStringLiteral("5d1c0a9e7b3f2a61"), QStringLiteral("Wi-Fi at the cabin"),
+                           QStringLiteral("Network: Pinewood\nKey: moss-lantern-47"));
+    shot_time += 3600;
+    core::notes::save_note(
+        QStringLiteral("a0f4c2d18e9b7c35"), QStringLiteral("Recovery codes"),
+        QStringLiteral("GitHub\n  4f7a-91c2\n  0b3e-77d8\n\nBank: call before travelling"));
+    shot_time += 600;
+    core::notes::save_note(QStringLiteral("c37e19b2d04a8f66"), QString(), QStringLiteral("Scratch"));
+    core::audit::log(QStringLiteral("generate"), QStringLiteral("length=20"));
+    shot_time += 60;
+    core::audit::log(QStringLiteral("copy"));
+    shot_time += 300;
+    core::audit::log(QStringLiteral("vault_created"));
+    shot_time += 120;
+    core::audit::log(QStringLiteral("note_saved"), QStringLiteral("Recovery codes for every account I own"));
+    shot_time += 45;
+    core::audit::log(QStringLiteral("generate"), QStringLiteral("length=32"));
+    shot_time += 5;
+    core::audit::log(QStringLiteral("copy"));
+}
+
+QPushButton* button_with(QWidget& parent, const QString& text) {
+    for (QPushButton* button : parent.findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+bool countdown_shots(const QString& folder) {
+    core::vault::set_auto_lock_minutes(1);
+    bool ok = true;
+    ui::Dashboard dash;
+    dash.show();
+    const double opened = shot_time;
+    shot_time = opened + 45; // 15 s left: amber
+    ui::DashboardTestAccess::idle_tick(dash);
+    ok &= shots::save_window(dash, folder, QStringLiteral("lock_countdown_amber.png"));
+    shot_time = opened + 53; // 7 s left: red
+    ui::DashboardTestAccess::idle_tick(dash);
+    ok &= shots::save_window(dash, folder, QStringLiteral("lock_countdown_red.png"));
+    core::vault::set_auto_lock_minutes(0);
+    ui::DashboardTestAccess::idle_tick(dash); // the warning goes before the window does
+    return ok;
+}
+
+bool settings_shots(const QString& folder) {
+    core::vault::set_auto_lock_minutes(5);
+    bool ok = true;
+    ui::SettingsDialog dialog;
+    ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_settings.png"));
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_settings_danger_zone.png"));
+    return ok;
+}
+
+bool notes_shots(const QString& folder) {
+    bool ok = true;
+    ui::NoteDialog dialog;
+    QPushButton* note = button_with(dialog, QStringLiteral("Recovery codes"));
+    if (note)
+        note->click();
+    ok &= note && shots::save_window(dialog, folder, QStringLiteral("dialog_notes.png"));
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: shot_dialogs <output folder>\n");
+        return 1;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    shots::start_up_look(application);
+    shots::ScratchHome home;
+    ui::update::set_feed_url(QUrl()); // pictures never ask the network
+    core::clock::set_clock([] { return shot_time; });
+    hold_random_key();
+    fill_store();
+
+    bool ok = countdown_shots(folder);
+    ok &= settings_shots(folder);
+    ok &= notes_shots(folder);
+    {
+        ui::AuditLogDialog dialog;
+        ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_audit_log.png"));
+    }
+    {
+        ui::UpdateDialog dialog(QString::fromLatin1(ui::update::INSTALLED_VERSION), QStringLiteral("1.2.0"),
+                                ui::update::download_url());
+        ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_update.png"));
+    }
+    return ok ? 0 : 1;
+}
