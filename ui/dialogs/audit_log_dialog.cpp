@@ -3,7 +3,6 @@
 #include "core/audit.h"
 #include "ui/action_guard.h"
 #include "ui/dialogs/quill_dialog.h"
-#include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/time_text.h"
 
 #include <QFrame>
@@ -155,9 +154,7 @@ QWidget* AuditLogDialog::_build_header() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 0, 14, 0);
     row->setSpacing(10);
-    QLabel* title = styled_label(QStringLiteral("🔍  Audit Log"), TITLE_STYLE);
-    vault_parts::set_letter_spacing(title, 1.0);
-    row->addWidget(title);
+    row->addWidget(styled_label(QStringLiteral("🔍  Audit Log"), TITLE_STYLE));
     row->addStretch();
     QPushButton* clear = styled_button(QStringLiteral("Clear"), CLEAR_STYLE);
     clear->setFixedHeight(26);

@@ -116,9 +116,7 @@ QWidget* NoteDialog::_build_header() {
     row->setContentsMargins(20, 0, 14, 0);
     row->setSpacing(10);
     row->addWidget(styled_label(QStringLiteral("✎"), ICON_STYLE));
-    QLabel* title = styled_label(QStringLiteral("Secure Notes"), TITLE_STYLE);
-    vault_parts::set_letter_spacing(title, 1.0);
-    row->addWidget(title);
+    row->addWidget(styled_label(QStringLiteral("Secure Notes"), TITLE_STYLE));
     row->addStretch();
     QPushButton* close = styled_button(QStringLiteral("✕"), QLatin1String(CLOSE_STYLE), 0);
     close->setFixedSize(28, 28);

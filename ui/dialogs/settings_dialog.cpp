@@ -106,11 +106,9 @@ const char* const FAILURE_COLOUR = "#f87171";
 constexpr int MIN_PASSWORD_LENGTH = 4;
 constexpr int SCROLL_MAX_HEIGHT = 520;
 
-QLabel* styled_label(const QString& text, const char* style, double letter_spacing = 0.0) {
+QLabel* styled_label(const QString& text, const char* style) {
     auto* label = new QLabel(text);
     label->setStyleSheet(QLatin1String(style));
-    if (letter_spacing > 0.0)
-        vault_parts::set_letter_spacing(label, letter_spacing);
     return label;
 }
 
@@ -195,12 +193,12 @@ QWidget* SettingsDialog::_build_header() {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(20, 0, 16, 0);
     row->setSpacing(12);
-    QLabel* badge = styled_label(QStringLiteral("QV"), BADGE_STYLE, 0.5);
+    QLabel* badge = styled_label(QStringLiteral("QV"), BADGE_STYLE);
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     row->addWidget(badge);
     row->addSpacing(2);
-    row->addWidget(styled_label(QStringLiteral("Settings"), TITLE_STYLE, 2.0));
+    row->addWidget(styled_label(QStringLiteral("Settings"), TITLE_STYLE));
     row->addStretch();
     QPushButton* close = styled_button(QStringLiteral("✕"), CLOSE_STYLE);
     close->setFixedSize(32, 32);
@@ -292,7 +290,6 @@ QFrame* SettingsDialog::_build_password_card() {
     column->addWidget(_pmsg);
     QPushButton* update = styled_button(QStringLiteral("Update Password"), UPDATE_STYLE);
     update->setFixedHeight(44);
-    vault_parts::set_letter_spacing(update, 0.5);
     connect(update, &QPushButton::clicked, this, &SettingsDialog::_chpw);
     column->addWidget(update);
     return card;
@@ -343,7 +340,6 @@ QWidget* SettingsDialog::_slbl(const QString& text, bool danger) {
     words->setStyleSheet(QStringLiteral("color:%1;font-size:10px;font-weight:700;letter-spacing:2.5px;"
                                         "background:transparent;border:none;")
                              .arg(tone));
-    vault_parts::set_letter_spacing(words, 2.5);
     row->addWidget(words, 0, Qt::AlignVCenter);
     auto* line = new QFrame;
     line->setFixedHeight(1);
