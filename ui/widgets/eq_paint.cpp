@@ -86,11 +86,7 @@ QRect EqBar::body() const {
 
 QLinearGradient eq_body_gradient(const EqFrame& f, const EqBar& b) {
     QLinearGradient body(b.bx, f.zone, b.bx, b.by);
-    body.setColorAt(0.0, eq_ramp(0.0, static_cast<int>(35 * f.a)));
-    body.setColorAt(0.15, eq_ramp(0.15, static_cast<int>(70 * f.a)));
-    body.setColorAt(0.45, eq_ramp(0.45, static_cast<int>(140 * f.a)));
-    body.setColorAt(0.75, eq_ramp(0.75, static_cast<int>(200 * f.a)));
-    body.setColorAt(1.0, eq_ramp(1.0, static_cast<int>(235 * f.a)));
+    body.setStops(f.body_stops);
     return body;
 }
 

@@ -106,9 +106,9 @@ void EqPaintCache::paint(QPainter& p, const EqScene& scene) {
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setCompositionMode(QPainter::CompositionMode_Source);
+    // The backdrop is opaque, so drawing it over whatever was there replaces it; that is the
+    // fast path for a blit (replacing through the Source mode is slower).
     p.drawImage(0, 0, _backdrop(f.width, f.height, eq_ambient_alpha(scene)));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
 
     std::vector<EqBar> bars;
     bars.reserve(EQ_BARS);

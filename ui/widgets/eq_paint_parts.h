@@ -30,6 +30,7 @@ struct EqFrame {
     double pw; // bar width
     double rad;
     double bloom_r;
+    QGradientStops body_stops; // the same for every bar of a frame
 };
 
 // One bar's geometry, with the whole-number forms the painting uses.

@@ -45,15 +45,26 @@ void NoteButton::_tick() {
     update();
 }
 
+int NoteButton::_glow_alpha() const {
+    return static_cast<int>(25 + 18 * std::sin(_pulse));
+}
+
 void NoteButton::paintEvent(QPaintEvent*) {
+    // The tilt moves in half degrees, so twice it is a whole number.
+    const quint64 key =
+        quint64(_glow_alpha()) | quint64(std::lround(_angle * 2)) << 8 | quint64(_hover) << 16;
     QPainter p(this);
+    p.drawImage(QPointF(0, 0),
+                _pictures.picture(key, size(), devicePixelRatioF(), [this](QPainter& q) { _paint(q); }));
+}
+
+void NoteButton::_paint(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const double cx = width() / 2.0;
     const double cy = height() / 2.0;
 
-    const int glow_alpha = static_cast<int>(25 + 18 * std::sin(_pulse));
     QRadialGradient glow(cx, cy, 18);
-    glow.setColorAt(0, QColor(255, 200, 80, glow_alpha));
+    glow.setColorAt(0, QColor(255, 200, 80, _glow_alpha()));
     glow.setColorAt(1, QColor(255, 180, 40, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(glow);

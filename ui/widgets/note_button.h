@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/picture_cache.h"
+
 #include <QPushButton>
 
 class QTimer;
@@ -25,8 +27,12 @@ private:
     double _angle = 0.0;
     double _pulse = 0.0;
     QTimer* _timer = nullptr;
+    // The button repaints all the time but shows only a few dozen distinct pictures.
+    PictureCache _pictures;
 
     void _tick();
+    int _glow_alpha() const;
+    void _paint(QPainter& p) const;
 };
 
 } // namespace ui

@@ -58,6 +58,14 @@ void PowerBtn::_tick() {
 
 void PowerBtn::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (_on)
+        _paint(p);
+    else
+        p.drawImage(QPointF(0, 0),
+                    _pictures.picture(0, size(), devicePixelRatioF(), [this](QPainter& q) { _paint(q); }));
+}
+
+void PowerBtn::_paint(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const double cx = width() / 2.0;
     const double cy = cx;

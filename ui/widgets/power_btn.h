@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/picture_cache.h"
+
 #include <QPushButton>
 
 class QTimer;
@@ -29,8 +31,11 @@ private:
     double _pulse = 0.0;
     double _spark_phase = 0.0;
     QTimer* _timer = nullptr;
+    // Off, the button repaints the same picture every frame.
+    PictureCache _pictures;
 
     void _tick();
+    void _paint(QPainter& p) const;
 };
 
 } // namespace ui
