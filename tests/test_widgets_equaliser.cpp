@@ -175,6 +175,22 @@ private slots:
         }
     }
 
+    // A body is the violet ramp, lighter toward its top (one tall bar among low ones, away from the glows).
+    void bar_body_is_the_violet_ramp() {
+        EQWidget eq;
+        eq.setFixedSize(208, 100);
+        WidgetTestAccess::heights(eq).fill(0.03);
+        WidgetTestAccess::heights(eq)[10] = 0.6; // bar zone 72: top at 28.8, pixels 80 ... 86
+        WidgetTestAccess::fade(eq) = 1.0;
+        const QImage image = WidgetTestAccess::render(eq, false);
+        const QColor upper = image.pixelColor(83, 49);
+        const QColor lower = image.pixelColor(83, 61);
+        for (const QColor& c : {upper, lower})
+            QVERIFY2(c.blue() > 1.5 * c.red() && c.red() > c.green(), qPrintable(c.name()));
+        QVERIFY(upper.blue() > lower.blue() + 40);
+        QVERIFY(image.pixelColor(79, 61).blue() < 30); // the gap beside it shows the background
+    }
+
     // Where the breathing would give a negative alpha, the glow is absent rather than dark.
     void ambient_glow_never_darkens() {
         EQWidget eq;

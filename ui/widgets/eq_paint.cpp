@@ -45,7 +45,12 @@ QColor eq_ramp(double t, int alpha) {
 EqFrame::EqFrame(const EqScene& scene)
     : width(scene.width), height(scene.height), a(std::max(0.18, scene.fade)),
       zone(scene.height - EQ_REFLECTION), bar_w(scene.width / double(EQ_BARS)),
-      gap(std::max(1.0, bar_w * 0.1)), pw(bar_w - gap), rad(std::min(pw / 2, 5.0)), bloom_r(pw * 2.2) {}
+      gap(std::max(1.0, bar_w * 0.1)), pw(bar_w - gap), rad(std::min(pw / 2, 5.0)),
+      bloom_r(pw * 2.2), body_stops{{0.0, eq_ramp(0.0, static_cast<int>(35 * a))},
+                                    {0.15, eq_ramp(0.15, static_cast<int>(70 * a))},
+                                    {0.45, eq_ramp(0.45, static_cast<int>(140 * a))},
+                                    {0.75, eq_ramp(0.75, static_cast<int>(200 * a))},
+                                    {1.0, eq_ramp(1.0, static_cast<int>(235 * a))}} {}
 
 EqBar::EqBar(const EqFrame& f, int i, double height) : index(i), bh(height) {
     bx = i * f.bar_w + f.gap / 2;
