@@ -1,0 +1,250 @@
+#include "core/vault_settings.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+#include "ui/dashboard.h"
+#include "ui/dialogs/settings_dialog.h"
+#include "ui/login.h"
+#include "ui/update_check.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+namespace ui {
+
+class DashboardTestAccess {
+public:
+    static void tick(Dashboard& d) { d._tick_auto_lock(); }
+    static void activity(Dashboard& d) { d._activity(); }
+    static QLabel* countdown(Dashboard& d) { return d._lock_countdown_lbl; }
+    static bool warned(Dashboard& d) { return d._lock_warned; }
+    static LoginWindow* login(Dashboard& d) { return d._login_win; }
+    static QTimer* auto_lock_timer(Dashboard& d) { return d._auto_lock_timer; }
+    static QTimer* border_timer(Dashboard& d) { return d._border_timer; }
+    static void open_settings(Dashboard& d) { d._open_settings(); }
+};
+
+} // namespace ui
+
+using Access = ui::DashboardTestAccess;
+using ui::Dashboard;
+
+namespace {
+
+const QString AMBER_LABEL =
+    QStringLiteral("color:#f59e0b;font-size:11px;font-weight:700;letter-spacing:0.5px;");
+const QString RED_LABEL =
+    QStringLiteral("color:#ef4444;font-size:11px;font-weight:800;letter-spacing:0.5px;");
+const QString AMBER_CARD =
+    QStringLiteral("QWidget#dashCard{background:#0a0507;border:1px solid #f59e0b;border-radius:16px;}");
+const QString RED_CARD =
+    QStringLiteral("QWidget#dashCard{background:#0a0507;border:1px solid #ef4444;border-radius:16px;}");
+const QString BLOOD_CARD =
+    QStringLiteral("QWidget#dashCard{background:#0a0608;border:1px solid #cc0020;border-radius:16px;}");
+
+void set_setting(const char* key, const core::Json& value) {
+    core::Json settings = core::vault::_load_config();
+    settings[key] = value;
+    core::vault::_save_config(settings);
+}
+
+// A main window over a fresh store, with the clock standing still at its construction.
+struct Unlocked {
+    testing_support::TestHome home;
+    testing_support::FakeClock clock;
+    QPointer<Dashboard> dash;
+
+    explicit Unlocked(int minutes = 1) {
+        testing_support::hold_test_key();
+        core::vault::set_auto_lock_minutes(minutes);
+        dash = new Dashboard;
+        dash->show();
+    }
+    ~Unlocked() {
+        if (dash && Access::login(*dash))
+            delete Access::login(*dash);
+        delete dash.data();
+    }
+    // Moves the clock to `idle` seconds after the last activity and runs one idle tick.
+    void tick_at(double idle) {
+        clock.set(1766260000.0 + idle);
+        Access::tick(*dash);
+    }
+};
+
+// Runs `act` on the modal widget once one is up.
+void when_modal(std::function<void(QWidget*)> act) {
+    QTimer::singleShot(0, [act] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            act(modal);
+        else
+            when_modal(act);
+    });
+}
+
+// Remembers whether the login window was already showing when the main window closed.
+class CloseWatch : public QObject {
+public:
+    explicit CloseWatch(Dashboard* dash) : _dash(dash) { dash->installEventFilter(this); }
+    std::optional<bool> login_shown_at_close;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _dash && event->type() == QEvent::Close)
+            login_shown_at_close = Access::login(*_dash) && Access::login(*_dash)->isVisible();
+        return false;
+    }
+
+private:
+    Dashboard* _dash;
+};
+
+} // namespace
+
+class TestUiIdleLock : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::update::set_feed_url(QUrl()); }
+
+    void countdown_from_30_amber_then_red_data() {
+        QTest::addColumn<double>("idle");
+        QTest::addColumn<QString>("text"); // empty: no countdown
+        QTest::addColumn<QString>("label_look");
+        QTest::addColumn<QString>("card_look");
+        QTest::newRow("31 left") << 29.0 << ""
+                                 << ""
+                                 << "";
+        QTest::newRow("30 left") << 29.1 << "  Locking in 30s" << AMBER_LABEL << AMBER_CARD;
+        QTest::newRow("11 left") << 49.0 << "  Locking in 11s" << AMBER_LABEL << AMBER_CARD;
+        QTest::newRow("10 left") << 49.1 << "  Locking in 10s" << RED_LABEL << RED_CARD;
+        QTest::newRow("1 left") << 58.9 << "  Locking in 1s" << RED_LABEL << RED_CARD;
+    }
+    void countdown_from_30_amber_then_red() {
+        QFETCH(double, idle);
+        QFETCH(QString, text);
+        QFETCH(QString, label_look);
+        QFETCH(QString, card_look);
+        Unlocked window;
+        window.tick_at(idle);
+        QLabel* countdown = Access::countdown(*window.dash);
+        QCOMPARE(!countdown->isHidden(), !text.isEmpty());
+        QCOMPARE(Access::warned(*window.dash), !text.isEmpty());
+        if (text.isEmpty())
+            return;
+        QCOMPARE(countdown->text(), text);
+        QCOMPARE(countdown->styleSheet(), label_look);
+        QCOMPARE(window.dash->_card_style(), card_look);
+        QVERIFY(!Access::border_timer(*window.dash)->isActive()); // the warning border holds
+        QVERIFY(!Access::login(*window.dash));
+    }
+
+    void activity_ends_the_warning_data() {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("card_look");
+        QTest::newRow("dark") << "dark"
+                              << "";
+        QTest::newRow("blood") << "blood" << BLOOD_CARD;
+    }
+    void activity_ends_the_warning() {
+        QFETCH(QString, theme);
+        QFETCH(QString, card_look);
+        Unlocked window;
+        window.tick_at(45);
+        QVERIFY(Access::warned(*window.dash));
+        set_setting("theme", core::json::to_utf8(theme));
+        Access::activity(*window.dash);
+        QVERIFY(!Access::warned(*window.dash));
+        QVERIFY(Access::countdown(*window.dash)->isHidden());
+        QVERIFY(Access::countdown(*window.dash)->text().isEmpty());
+        QCOMPARE(window.dash->_card_style(), card_look);
+        QVERIFY(Access::border_timer(*window.dash)->isActive());
+        // The full minute starts again from the activity.
+        window.tick_at(45 + 29);
+        QVERIFY(Access::countdown(*window.dash)->isHidden());
+        window.tick_at(45 + 58.9);
+        QCOMPARE(Access::countdown(*window.dash)->text(), QStringLiteral("  Locking in 1s"));
+        QVERIFY(!Access::login(*window.dash));
+    }
+
+    void zero_minutes_switch_the_lock_off() {
+        Unlocked window;
+        window.tick_at(45);
+        QVERIFY(!Access::countdown(*window.dash)->isHidden());
+        core::vault::set_auto_lock_minutes(0);
+        window.tick_at(46);
+        QVERIFY(Access::countdown(*window.dash)->isHidden());
+        QVERIFY(!Access::warned(*window.dash));
+        QCOMPARE(window.dash->_card_style(), QString());
+        window.tick_at(10000);
+        QVERIFY(!Access::login(*window.dash));
+    }
+
+    void a_longer_time_during_the_warning_hides_it() {
+        Unlocked window;
+        window.tick_at(45);
+        core::vault::set_auto_lock_minutes(5);
+        window.tick_at(46);
+        QVERIFY(Access::countdown(*window.dash)->isHidden());
+        QVERIFY(!Access::warned(*window.dash));
+    }
+
+    void lock_closes_an_open_dialog_and_shows_the_login_first() {
+        Unlocked window;
+        CloseWatch watch(window.dash);
+        QPointer<QWidget> dialog;
+        when_modal([&](QWidget* modal) {
+            dialog = modal;
+            window.tick_at(59.1); // the first tick past the idle time, inside the dialog
+        });
+        Access::open_settings(*window.dash);
+
+        QVERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(watch.login_shown_at_close, std::optional<bool>(true));
+        QVERIFY(window.dash);
+        QVERIFY(!window.dash->isVisible());
+        QVERIFY(!Access::auto_lock_timer(*window.dash)->isActive());
+        QPointer<ui::LoginWindow> login = Access::login(*window.dash);
+        QVERIFY(login && login->isVisible());
+        // Once the dialog's loop has returned, the closed window is discarded; the login window stays.
+        QTRY_VERIFY(window.dash.isNull());
+        QVERIFY(login && login->isVisible());
+        delete login.data();
+    }
+
+    void lock_answers_an_open_question_with_cancel() {
+        Unlocked window;
+        when_modal([&](QWidget*) { window.tick_at(60); });
+        QMessageBox box(window.dash);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Yes);
+        QCOMPARE(box.exec(), int(QMessageBox::Cancel));
+        QVERIFY(Access::login(*window.dash));
+    }
+
+    void settings_result_2_locks_and_closing_does_not_data() {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("locks");
+        QTest::newRow("wiped") << int(ui::SettingsDialog::WIPED) << true;
+        QTest::newRow("closed") << 0 << false;
+    }
+    void settings_result_2_locks_and_closing_does_not() {
+        QFETCH(int, result);
+        QFETCH(bool, locks);
+        Unlocked window;
+        when_modal([result](QWidget* modal) {
+            QVERIFY(qobject_cast<ui::SettingsDialog*>(modal));
+            static_cast<QDialog*>(modal)->done(result);
+        });
+        Access::open_settings(*window.dash);
+        QCOMPARE(Access::login(*window.dash) != nullptr, locks);
+        QCOMPARE(window.dash->isVisible(), !locks);
+    }
+};
+
+QTEST_MAIN(TestUiIdleLock)
+#include "test_ui_idle_lock.moc"
