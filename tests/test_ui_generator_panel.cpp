@@ -435,7 +435,8 @@ void GeneratorPanelTest::unreadable_history_opens_nothing() {
     Fixture f;
     Dashboard& w = *f.window;
     w.output->setText(QStringLiteral("kept"));
-    testing_support::put_raw_file(QStringLiteral("history.json"), QByteArrayLiteral("QVS\x01" "damaged"));
+    testing_support::put_raw_file(QStringLiteral("history.json"), QByteArrayLiteral("QVS\x01"
+                                                                                    "damaged"));
     bool dialog_shown = false;
     QTimer::singleShot(0, &w, [&dialog_shown] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
