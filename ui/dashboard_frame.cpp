@@ -4,7 +4,10 @@
 #include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "ui/card_border.h"
+#include "ui/widgets/gear_button.h"
 #include "ui/widgets/glow_card.h"
+#include "ui/widgets/note_button.h"
+#include "ui/widgets/scan_indicator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -152,6 +155,9 @@ QWidget* Dashboard::_build_title_bar() {
     row->addWidget(_update_btn);
     row->addSpacing(10);
 
+    _scan_dot = new ScanIndicator;
+    _scan_dot->hide();
+    row->addWidget(_scan_dot);
     row->addSpacing(4);
     _scan_lbl = styled_label(QStringLiteral("Scanning..."),
                              QStringLiteral("color:#9b40f0;font-size:11px;letter-spacing:0.3px;"));
@@ -165,7 +171,13 @@ QWidget* Dashboard::_build_title_bar() {
     row->addWidget(_lock_countdown_lbl);
     row->addSpacing(12);
 
+    _note_btn = new NoteButton;
+    connect(_note_btn, &QPushButton::clicked, this, &Dashboard::_open_notes);
+    row->addWidget(_note_btn);
     row->addSpacing(4);
+    _gear_btn = new GearButton;
+    connect(_gear_btn, &QPushButton::clicked, this, &Dashboard::_open_settings);
+    row->addWidget(_gear_btn);
     row->addSpacing(8);
 
     auto* minimise =
