@@ -216,6 +216,27 @@ private slots:
         delete login.data();
     }
 
+    void lock_inside_nested_dialogs_closes_them_all() {
+        Unlocked window;
+        QStringList opened; // the dialogs' classes, outer first
+        when_modal([&](QWidget* modal) {
+            opened << QString::fromLatin1(modal->metaObject()->className());
+            when_modal([&](QWidget* inner) {
+                opened << QString::fromLatin1(inner->metaObject()->className());
+                window.tick_at(59.1);
+            });
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("View"))
+                    button->click(); // the activity log, over the settings
+        });
+        Access::open_settings(*window.dash); // returns: both dialogs were closed
+        QCOMPARE(opened, (QStringList{"ui::SettingsDialog", "ui::AuditLogDialog"}));
+        QPointer<ui::LoginWindow> login = Access::login(*window.dash);
+        QVERIFY(login && login->isVisible());
+        QTRY_VERIFY(window.dash.isNull());
+        delete login.data();
+    }
+
     void lock_answers_an_open_question_with_cancel() {
         Unlocked window;
         when_modal([&](QWidget*) { window.tick_at(60); });
