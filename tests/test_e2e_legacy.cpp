@@ -14,6 +14,7 @@
 #include "ui/login.h"
 #include "ui/update_check.h"
 #include "ui/widgets/gen_charge_btn.h"
+#include "ui/widgets/note_button.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -26,8 +27,7 @@ namespace ui {
 class DashboardTestAccess {
 public:
     static QString count(Dashboard& d) { return d._entry_count->text(); }
-    // What the notes button of the title bar runs.
-    static void open_notes(Dashboard& d) { d._open_notes(); }
+    static QPushButton* notes_button(Dashboard& d) { return d._note_btn; }
 };
 
 } // namespace ui
@@ -160,7 +160,7 @@ void check_notes_sealed_at_next_write(Installation& inst) {
         button_with_text(dialog, QStringLiteral("\U0001F4BE  Save"))->click();
         button_with_text(dialog, QStringLiteral("\u2715"))->click();
     });
-    DashboardTestAccess::open_notes(*inst.dash);
+    QTest::mouseClick(DashboardTestAccess::notes_button(*inst.dash), Qt::LeftButton);
     QVERIFY(sealed(QStringLiteral("notes.json")));
     core::Json expected = core::json::parse(fixture(QStringLiteral("legacy_notes.json")));
     expected[0]["updated"] = T0;

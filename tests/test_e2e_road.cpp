@@ -21,6 +21,8 @@
 #include "ui/file_chooser.h"
 #include "ui/login.h"
 #include "ui/update_check.h"
+#include "ui/widgets/gear_button.h"
+#include "ui/widgets/note_button.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -40,9 +42,8 @@ class DashboardTestAccess {
 public:
     static QLineEdit* search(Dashboard& d) { return d._search; }
     static QString count(Dashboard& d) { return d._entry_count->text(); }
-    // What the notes and settings buttons of the title bar run.
-    static void open_notes(Dashboard& d) { d._open_notes(); }
-    static void open_settings(Dashboard& d) { d._open_settings(); }
+    static QPushButton* notes_button(Dashboard& d) { return d._note_btn; }
+    static QPushButton* settings_button(Dashboard& d) { return d._gear_btn; }
 };
 
 } // namespace ui
@@ -301,7 +302,7 @@ void save_note(Road& road) {
         QVERIFY(button_with_text(dialog, QStringLiteral("Bank")));
         button_with_text(dialog, QStringLiteral("\u2715"))->click();
     });
-    DashboardTestAccess::open_notes(road.window());
+    QTest::mouseClick(DashboardTestAccess::notes_button(road.window()), Qt::LeftButton);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -313,7 +314,7 @@ void set_auto_lock_to_one_minute(Road& road) {
         combo->setCurrentIndex(combo->findText(QStringLiteral("1 min")));
         button_with_text(dialog, QStringLiteral("\u2715"))->click();
     });
-    DashboardTestAccess::open_settings(road.window());
+    QTest::mouseClick(DashboardTestAccess::settings_button(road.window()), Qt::LeftButton);
     QCOMPARE(core::vault::get_auto_lock_minutes(), 1);
     QVERIFY(road.window().isVisible());
 }
