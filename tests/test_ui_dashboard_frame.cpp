@@ -61,6 +61,7 @@ private slots:
     void alpha_written_with_two_decimals_data();
     void alpha_written_with_two_decimals();
     void card_paints_its_own_border_and_glow();
+    void card_without_style_takes_the_sheet_look();
     void blood_theme_keeps_a_fixed_glow();
     void drag_starts_only_in_the_top_strip();
     void fade_in_reaches_full_opacity_in_fourteen_steps();
@@ -141,6 +142,20 @@ void TestDashboardFrame::card_paints_its_own_border_and_glow() {
     QVERIFY(near.alpha() > far.alpha());
     QVERIFY(far.alpha() > 0);
     QVERIFY(near.blue() > near.green());
+}
+
+void TestDashboardFrame::card_without_style_takes_the_sheet_look() {
+    UnlockedHome home;
+    qApp->setStyleSheet(
+        QStringLiteral("QWidget#dashCard{background:#102030;border:1px solid #405060;border-radius:18px;}"));
+    Dashboard dash;
+    QVERIFY(dash._card_style().isEmpty());
+    QImage image(dash.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    dash.render(&image);
+    qApp->setStyleSheet(QString());
+    QCOMPARE(image.pixelColor(8, 330), QColor(0x40, 0x50, 0x60));
+    QCOMPARE(image.pixelColor(9, 330), QColor(0x10, 0x20, 0x30));
 }
 
 void TestDashboardFrame::blood_theme_keeps_a_fixed_glow() {

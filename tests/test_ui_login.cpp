@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -52,6 +53,11 @@ void press(QWidget& window, int y) {
     QMouseEvent event(QEvent::MouseButtonPress, pos, window.mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&window, &event);
+}
+
+// The mode's size, taller only where the fonts need more room than it gives.
+QSize mode_size(const LoginWindow& login, int height) {
+    return QSize(390, qMax(height, login.layout()->totalMinimumSize().height()));
 }
 
 } // namespace
@@ -109,7 +115,7 @@ void TestLogin::first_run_checks_in_order() {
     testing_support::TestHome home;
     LoginWindow login;
     QVERIFY(LoginTestAccess::first_run(login));
-    QCOMPARE(login.size(), QSize(390, 430));
+    QCOMPARE(login.size(), mode_size(login, 430));
     login.pwd->setText(password);
     login.confirm->setText(confirmation);
     login.btn->click();
@@ -146,7 +152,7 @@ void TestLogin::wrong_password_empties_only_pwd() {
     core::vault::set_master_password(MASTER);
     LoginWindow login;
     QVERIFY(!LoginTestAccess::first_run(login));
-    QCOMPARE(login.size(), QSize(390, 370));
+    QCOMPARE(login.size(), mode_size(login, 370));
     QCOMPARE(login.btn->text(), QStringLiteral("Unlock Vault"));
     QVERIFY(!login.confirm->isVisibleTo(&login));
     login.pwd->setText(QStringLiteral("wrong"));
@@ -215,7 +221,7 @@ void TestLogin::wipe_switches_to_first_run() {
     LoginTestAccess::wipe(login);
     QVERIFY(!core::vault::has_master_password());
     QVERIFY(LoginTestAccess::first_run(login));
-    QCOMPARE(login.size(), QSize(390, 430));
+    QCOMPARE(login.size(), mode_size(login, 430));
     QVERIFY(login.confirm->isVisible());
     QVERIFY(!LoginTestAccess::wipe_btn(login)->isVisible());
     QCOMPARE(login.btn->text(), QStringLiteral("Create Vault"));
@@ -237,7 +243,7 @@ void TestLogin::cancelled_wipe_changes_nothing() {
     LoginTestAccess::wipe(login);
     QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), before);
     QVERIFY(!LoginTestAccess::first_run(login));
-    QCOMPARE(login.size(), QSize(390, 370));
+    QCOMPARE(login.size(), mode_size(login, 370));
 }
 
 void TestLogin::unreadable_settings_open_in_unlock_mode() {

@@ -2,9 +2,11 @@
 
 #include "core/clock.h"
 #include "core/vault_settings.h"
+#include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/glow_card.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -54,7 +56,7 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     const bool blood = core::vault::get_theme() == QLatin1String("blood");
     _card->set_glow_colour(blood ? QColor(220, 0, 30, 180) : QColor(123, 47, 255, 180));
 
-    _build_scan_lines();
+    _card->set_scan_lines(true);
 
     _border_hue = 0.0;
     _border_timer = new QTimer(this);
@@ -98,6 +100,8 @@ void Dashboard::_fade_in_step() {
 
 void Dashboard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    if (output && _copy_flash)
+        _copy_flash->setGeometry(output->rect());
 }
 
 void Dashboard::mousePressEvent(QMouseEvent* event) {

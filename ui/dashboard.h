@@ -103,7 +103,6 @@ private:
     QFrame* _left_panel = nullptr;
     QFrame* _right_panel = nullptr;
 
-    void _build_scan_lines();
     QWidget* _build_title_bar();
     QWidget* _build_badge();
     QPushButton* _window_button(const QString& text, const QString& tooltip, const QString& hover);

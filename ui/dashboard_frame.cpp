@@ -4,6 +4,7 @@
 #include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "ui/card_border.h"
+#include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/glow_card.h"
 #include "ui/widgets/note_button.h"
@@ -19,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QRadialGradient>
 #include <QTimer>
@@ -28,30 +28,6 @@
 namespace ui {
 
 namespace {
-
-// Faint horizontal scan lines over the card: in every 4 px, 3 px clear and 1 px of black at 6 %.
-class ScanLineLayer : public QWidget {
-public:
-    explicit ScanLineLayer(QWidget* card) : QWidget(card) {
-        QImage tile(1, 4, QImage::Format_ARGB32_Premultiplied);
-        tile.fill(Qt::transparent);
-        tile.setPixelColor(0, 3, QColor(0, 0, 0, 15));
-        _brush = QBrush(tile);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath shape;
-        shape.addRoundedRect(QRectF(parentWidget()->rect()), 18, 18);
-        painter.fillPath(shape, _brush);
-    }
-
-private:
-    QBrush _brush;
-};
 
 // The soft violet ring behind the title-bar badge.
 class GlowRing : public QWidget {
@@ -89,12 +65,6 @@ QString read_utf8(const QString& path) {
 }
 
 } // namespace
-
-void Dashboard::_build_scan_lines() {
-    auto* layer = new ScanLineLayer(_card);
-    layer->setGeometry(0, 0, 2000, 2000);
-    layer->raise();
-}
 
 QWidget* Dashboard::_build_badge() {
     auto* box = new QWidget;
@@ -136,10 +106,12 @@ QWidget* Dashboard::_build_title_bar() {
     row->setSpacing(8);
 
     row->addWidget(_build_badge());
-    row->addWidget(
-        styled_label(QStringLiteral("QuillVane"),
-                     QStringLiteral("color:white;font-size:16px;font-weight:800;letter-spacing:3px;"
-                                    "background:transparent;")));
+    auto* title = styled_label(QStringLiteral("QuillVane"),
+                               QStringLiteral("color:white;font-size:16px;font-weight:800;letter-spacing:3px;"
+                                              "background:transparent;"));
+    // Only as tall as its text, so the card's border changes along the top edge do not repaint it.
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    row->addWidget(title);
     row->addSpacing(6);
     row->addStretch();
 
@@ -203,7 +175,6 @@ QFrame* Dashboard::_build_panel(int spacing) {
 QWidget* Dashboard::_build_body() {
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("dashBody"));
-    body->setAttribute(Qt::WA_StyledBackground);
     auto* row = new QHBoxLayout(body);
     row->setContentsMargins(12, 10, 12, 14);
     row->setSpacing(12);
@@ -212,6 +183,9 @@ QWidget* Dashboard::_build_body() {
     _left_panel->setFixedWidth(240);
     auto* left = static_cast<QVBoxLayout*>(_left_panel->layout());
     left->addWidget(_sec(QStringLiteral("GENERATOR")));
+    eq = new EQWidget;
+    eq->setFixedHeight(100);
+    left->addWidget(eq);
     left->addSpacing(4);
     left->addWidget(_build_control_card());
     left->addStretch();

@@ -1,116 +1,27 @@
 #include "ui/widgets/glow_card.h"
 
-#include <QLinearGradient>
+#include "ui/widgets/card_shape.h"
+#include "ui/widgets/glow_halo.h"
+
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRadialGradient>
 #include <QRegularExpression>
 #include <QStyleOption>
-#include <cmath>
+#include <algorithm>
 
 namespace ui {
+
+using card_shape::blit_in_bands;
+using card_shape::fill_in_bands;
 
 namespace {
 
 constexpr int SHEET_RADIUS = 18;
-// A drop shadow of blur radius 45 falls off outside the shape as 0.5 × exp(−d / 8.9) of its colour's
-// alpha (measured on Qt's own drop-shadow effect); the window margin shows the first 8 px of it.
-constexpr double GLOW_DECAY = 8.9;
-constexpr int GLOW_STOPS = 12;
-
-double glow_intensity(double distance) {
-    return 0.5 * std::exp(-std::max(0.0, distance) / GLOW_DECAY);
-}
-
-QColor with_alpha(const QColor& colour, double factor) {
-    QColor result = colour;
-    result.setAlphaF(static_cast<float>(colour.alphaF() * factor));
-    return result;
-}
-
-// The region a change of edge colour touches: a band of `band` px inside `rect` along its edges,
-// widened to `corner` × `corner` squares at the corners.
-QRegion edge_region(const QRect& rect, int band, int corner) {
-    return QRegion(rect) - QRegion(rect.adjusted(corner, band, -corner, -band)) -
-           QRegion(rect.adjusted(band, corner, -band, -corner));
-}
 
 } // namespace
 
-// Paints the card's glow in the window margin around it; lies below the card and takes no input.
-class GlowHalo : public QWidget {
-public:
-    GlowHalo(GlowCard* card, QWidget* window) : QWidget(window), _card(card) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const QColor colour = _card->glow_colour();
-        if (!colour.isValid() || colour.alpha() == 0)
-            return;
-        QPainter painter(this);
-        const QRect card = _card->geometry();
-        const int r = _card->radius();
-        const int reach =
-            std::max({card.left(), card.top(), width() - card.right(), height() - card.bottom()});
-        _paint_sides(painter, card, r, reach, colour);
-        _paint_corners(painter, card, r, reach, colour);
-    }
-
-private:
-    GlowCard* _card;
-
-    static void _set_stops(QGradient& gradient, double start, double span, double reach,
-                           const QColor& colour) {
-        for (int i = 0; i <= GLOW_STOPS; ++i) {
-            const double d = reach * i / GLOW_STOPS;
-            gradient.setColorAt((start + d) / span, with_alpha(colour, glow_intensity(d)));
-        }
-    }
-
-    static void _paint_side(QPainter& painter, const QRect& strip, QPointF from, QPointF to, double reach,
-                            const QColor& colour) {
-        QLinearGradient gradient(from, to);
-        _set_stops(gradient, 0.0, reach, reach, colour);
-        painter.fillRect(strip, gradient);
-    }
-
-    static void _paint_sides(QPainter& painter, const QRect& c, int r, int reach, const QColor& colour) {
-        const double x0 = c.left(), y0 = c.top(), x1 = c.right() + 1, y1 = c.bottom() + 1;
-        _paint_side(painter, QRect(c.left() + r, c.top() - reach, c.width() - 2 * r, reach), {x0, y0},
-                    {x0, y0 - reach}, reach, colour);
-        _paint_side(painter, QRect(c.left() + r, c.bottom() + 1, c.width() - 2 * r, reach), {x0, y1},
-                    {x0, y1 + reach}, reach, colour);
-        _paint_side(painter, QRect(c.left() - reach, c.top() + r, reach, c.height() - 2 * r), {x0, y0},
-                    {x0 - reach, y0}, reach, colour);
-        _paint_side(painter, QRect(c.right() + 1, c.top() + r, reach, c.height() - 2 * r), {x1, y0},
-                    {x1 + reach, y0}, reach, colour);
-    }
-
-    static void _paint_corners(QPainter& painter, const QRect& c, int r, int reach, const QColor& colour) {
-        const int size = r + reach;
-        // Corner squares reach diagonally beyond r + reach; the gradient pads with its last stop.
-        const double span = r + reach * 1.5;
-        const QPointF centres[4] = {{c.left() + r * 1.0, c.top() + r * 1.0},
-                                    {c.right() + 1.0 - r, c.top() + r * 1.0},
-                                    {c.left() + r * 1.0, c.bottom() + 1.0 - r},
-                                    {c.right() + 1.0 - r, c.bottom() + 1.0 - r}};
-        const QRect squares[4] = {QRect(c.left() - reach, c.top() - reach, size, size),
-                                  QRect(c.right() + 1 - r, c.top() - reach, size, size),
-                                  QRect(c.left() - reach, c.bottom() + 1 - r, size, size),
-                                  QRect(c.right() + 1 - r, c.bottom() + 1 - r, size, size)};
-        for (int i = 0; i < 4; ++i) {
-            QRadialGradient gradient(centres[i], span);
-            gradient.setColorAt(0.0, with_alpha(colour, glow_intensity(0)));
-            _set_stops(gradient, r, span, reach * 1.5, colour);
-            painter.fillRect(squares[i], gradient);
-        }
-    }
-};
-
-GlowCard::GlowCard(QWidget* window) : QWidget(window), _halo(new GlowHalo(this, window)) {
+GlowCard::GlowCard(QWidget* window) : QWidget(window), _halo(new GlowHalo(window)) {
     _halo->lower();
 }
 
@@ -134,69 +45,144 @@ void GlowCard::set_card_style(const QString& style) {
     if (style == _style_text)
         return;
     const int old_radius = radius();
+    const bool had_look = _look.has_value();
+    const QColor old_background = had_look ? _look->background : QColor();
     _style_text = style;
     _look = _parse(style);
     if (radius() != old_radius) {
+        _follow_geometry();
         update();
-        _halo->update();
+    } else if (had_look != _look.has_value() || (_look && _look->background != old_background)) {
+        update();
     } else {
-        _update_edges();
+        card_shape::update_in_pieces(this, card_shape::edge_region(rect(), radius()));
     }
 }
 
 void GlowCard::set_glow_colour(const QColor& colour) {
-    if (colour == _glow)
-        return;
-    _glow = colour;
-    // The margin and the card's corner squares; the card's straight middle parts cover the glow.
-    const QRect card = geometry();
-    const int r = radius();
-    _halo->update(QRegion(_halo->rect()) - QRegion(card.adjusted(r, 0, -r, 0)) -
-                  QRegion(card.adjusted(0, r, 0, -r)));
+    _halo->set_colour(colour);
+}
+
+QColor GlowCard::glow_colour() const {
+    return _halo->colour();
+}
+
+void GlowCard::set_scan_lines(bool on) {
+    _scan_lines = on;
+    update();
 }
 
 int GlowCard::radius() const {
     return _look ? _look->radius : SHEET_RADIUS;
 }
 
-void GlowCard::_update_edges() {
-    update(edge_region(rect(), 3, radius() + 1));
-}
-
-void GlowCard::_place_halo() {
+void GlowCard::_follow_geometry() {
     _halo->setGeometry(QRect(QPoint(0, 0), parentWidget()->size()));
+    _halo->set_shape(geometry(), radius());
 }
 
 void GlowCard::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    _place_halo();
+    _follow_geometry();
 }
 
 void GlowCard::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    _place_halo();
+    _follow_geometry();
 }
 
-void GlowCard::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    if (!_look) {
-        // No style text: the application style sheet's card rule draws the card.
+bool GlowCard::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange) {
+        // The card paints the style sheet's look itself, from a cache; Qt painting it as well, in
+        // one piece under every repaint, would cost more than the rest of the window.
+        setAttribute(Qt::WA_StyledBackground, false);
+        _base_key.reset();
+    }
+    return handled;
+}
+
+void GlowCard::_paint_scan_lines(QPainter& painter) const {
+    if (!_scan_lines)
+        return;
+    QImage tile(1, 4, QImage::Format_ARGB32_Premultiplied);
+    tile.fill(Qt::transparent);
+    tile.setPixelColor(0, 3, QColor(0, 0, 0, 15));
+    painter.setClipRegion(card_shape::rounded_region(rect(), radius()));
+    painter.fillRect(rect(), QBrush(tile));
+}
+
+void GlowCard::_ensure_base() {
+    const qreal ratio = devicePixelRatioF();
+    const BaseKey key{size(), ratio, !_look, _look ? _look->background.rgba() : 0u, radius(), _scan_lines};
+    if (_base_key == key)
+        return;
+    _base_key = key;
+    _base = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    _base.setDevicePixelRatio(ratio);
+    _base.fill(Qt::transparent);
+    QPainter painter(&_base);
+    if (_look) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), _look->radius, _look->radius);
+        painter.fillPath(shape, _look->background);
+    } else {
         QStyleOption option;
         option.initFrom(this);
         style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-        return;
     }
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double w = _look->border_width;
-    QPainterPath outer;
-    outer.addRoundedRect(QRectF(rect()), _look->radius, _look->radius);
-    painter.fillPath(outer, _look->background);
-    if (w > 0.0) {
-        painter.setPen(QPen(_look->border, w));
-        painter.setBrush(Qt::NoBrush);
-        const double inner_radius = std::max(0.0, _look->radius - w / 2);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(w / 2, w / 2, -w / 2, -w / 2), inner_radius,
-                                inner_radius);
+    _paint_scan_lines(painter);
+}
+
+void GlowCard::_ensure_arcs() {
+    const ArcKey shape{radius(), _look->border_width, devicePixelRatioF()};
+    if (_arcs_shape != shape) {
+        _arcs_shape = shape;
+        _arcs_colour = QColor();
+        const int r = shape.radius;
+        const double w = shape.width;
+        const QPointF circle_origins[4] = {{0, 0}, {-1.0 * r, 0}, {0, -1.0 * r}, {-1.0 * r, -1.0 * r}};
+        for (int i = 0; i < 4; ++i) {
+            QImage arc(QSize(r, r) * shape.ratio, QImage::Format_ARGB32_Premultiplied);
+            arc.setDevicePixelRatio(shape.ratio);
+            arc.fill(Qt::transparent);
+            QPainter painter(&arc);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(QPen(Qt::white, w));
+            painter.drawEllipse(
+                QRectF(circle_origins[i], QSizeF(2.0 * r, 2.0 * r)).adjusted(w / 2, w / 2, -w / 2, -w / 2));
+            painter.end();
+            _arcs[i].reset(QSize(r, r), shape.ratio);
+            _arcs[i].cover_from(arc);
+        }
+    }
+    if (_arcs_colour != _look->border) {
+        _arcs_colour = _look->border;
+        for (auto& arc : _arcs)
+            arc.tint(_arcs_colour);
+    }
+}
+
+// Every piece comes from a cache: a repaint of the thin edge band copies pixels and fills the
+// straight border lines, and draws no curve.
+void GlowCard::paintEvent(QPaintEvent* event) {
+    _ensure_base();
+    QPainter painter(this);
+    blit_in_bands(painter, _base, event->region());
+    if (!_look || _look->border_width <= 0.0)
+        return;
+    _ensure_arcs();
+    const int r = radius();
+    const double w = _look->border_width, long_side = width() - 2.0 * r, tall_side = height() - 2.0 * r;
+    painter.fillRect(QRectF(r, 0, long_side, w), _look->border);
+    painter.fillRect(QRectF(r, height() - w, long_side, w), _look->border);
+    fill_in_bands(painter, QRectF(0, r, w, tall_side), _look->border);
+    fill_in_bands(painter, QRectF(width() - w, r, w, tall_side), _look->border);
+    const auto squares = card_shape::corner_squares(rect(), r);
+    for (int i = 0; i < 4; ++i) {
+        if (event->region().intersects(squares[i]))
+            painter.drawImage(squares[i].topLeft(), _arcs[i].image());
     }
 }
 

@@ -1,18 +1,24 @@
 #pragma once
 
+#include "ui/widgets/card_shape.h"
+
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <optional>
+
+class QPainter;
 
 namespace ui {
 
 class GlowHalo;
 
-// The main window's card. It paints its own background and border, and its glow into the transparent
-// margin of the window around it, so that changing the border colour 25 times a second repaints only
-// a thin ring: no style sheet is swapped (which would restyle every widget inside) and no graphics
-// effect renders the whole card again whenever a child repaints.
+// The main window's card. It paints its own background and border, and its glow into the
+// transparent margin of the window around it, so that changing the border colour 25 times a second
+// repaints only a thin ring: no style sheet is swapped (which would restyle every widget inside)
+// and no graphics effect renders the whole card again whenever a child repaints.
 //
 // Its look comes from a style text of the form
 //   QWidget#dashCard{background:#060410;border:1px solid rgba(123,47,255,0.55);border-radius:18px;}
@@ -27,12 +33,18 @@ public:
 
     // Colour of the glow at the card's edge (blur radius 45, no offset), alpha included.
     void set_glow_colour(const QColor& colour);
-    QColor glow_colour() const { return _glow; }
+    QColor glow_colour() const;
 
-    // Corner radius the glow follows: the style text's, else the card sheet's 18 px.
+    // Faint horizontal scan lines over the background: in every 4 px, 3 px clear and 1 px of black
+    // at 6 %. Painted with the card rather than by a layer widget above it, which every repaint
+    // anywhere inside the card would have to paint again.
+    void set_scan_lines(bool on);
+
+    // Corner radius of the card and its glow: the style text's, else the card sheet's 18 px.
     int radius() const;
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -44,15 +56,40 @@ private:
         double border_width = 0.0;
         int radius = 0;
     };
+    // What the cached background was drawn for.
+    struct BaseKey {
+        QSize size;
+        qreal ratio = 1.0;
+        bool sheet = true;
+        QRgb background = 0;
+        int radius = 0;
+        bool scan_lines = false;
+        bool operator==(const BaseKey&) const = default;
+    };
 
     QString _style_text;
     std::optional<Look> _look;
-    QColor _glow;
     GlowHalo* _halo = nullptr;
+    bool _scan_lines = false;
+    // The card without its border (background and scan lines), or the style sheet's whole look.
+    QImage _base;
+    std::optional<BaseKey> _base_key;
+    // The border's four corner arcs: their shape for one radius and width, tinted for one colour.
+    struct ArcKey {
+        int radius = 0;
+        double width = 0.0;
+        qreal ratio = 1.0;
+        bool operator==(const ArcKey&) const = default;
+    };
+    std::array<card_shape::TintedMask, 4> _arcs;
+    std::optional<ArcKey> _arcs_shape;
+    QColor _arcs_colour;
 
     static std::optional<Look> _parse(const QString& style);
-    void _place_halo();
-    void _update_edges();
+    void _ensure_base();
+    void _ensure_arcs();
+    void _paint_scan_lines(QPainter& painter) const;
+    void _follow_geometry();
 };
 
 // Reads "#rgb", "#rrggbb", a colour name, "rgb(r,g,b)" or "rgba(r,g,b,alpha fraction)".
