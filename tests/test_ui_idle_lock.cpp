@@ -5,6 +5,8 @@
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/login.h"
 #include "ui/update_check.h"
+#include "ui/widgets/power_btn.h"
+#include "ui/widgets/scan_indicator.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,6 +29,16 @@ public:
     static QTimer* auto_lock_timer(Dashboard& d) { return d._auto_lock_timer; }
     static QTimer* border_timer(Dashboard& d) { return d._border_timer; }
     static void open_settings(Dashboard& d) { d._open_settings(); }
+    static QTimer* scan_timer(Dashboard& d) { return d._scan_timer; }
+    static ScanIndicator* scan_dot(Dashboard& d) { return d._scan_dot; }
+    static QLabel* scan_lbl(Dashboard& d) { return d._scan_lbl; }
+    static void toggle_power(Dashboard& d) { d._toggle_power(); }
+};
+
+class WidgetTestAccess {
+public:
+    static QString status(const ScanIndicator& s) { return s._status; }
+    static bool spinning(const ScanIndicator& s) { return s._active; }
 };
 
 } // namespace ui
@@ -264,6 +276,55 @@ private slots:
         Access::open_settings(*window.dash);
         QCOMPARE(Access::login(*window.dash) != nullptr, locks);
         QCOMPARE(window.dash->isVisible(), !locks);
+    }
+
+    void power_on_scans_at_once_data() {
+        QTest::addColumn<QByteArray>("entry_file"); // empty: no file
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("no entry file") << QByteArray() << "Vault empty"
+                                       << "color:#22c55e;font-size:11px;"
+                                       << "ok";
+        QTest::newRow("untouched") << QByteArray("keep") << "Verified"
+                                   << "color:#22c55e;font-size:11px;"
+                                   << "ok";
+        QTest::newRow("edited by hand")
+            << QByteArray(R"([{"site": "x", "username": "u", "password": "p", "vault_id": "not_stored_yet", )"
+                          R"("created": 1}])")
+            << "Tamper detected!"
+            << "color:#ef4444;font-size:11px;font-weight:700;"
+            << "warn";
+    }
+    void power_on_scans_at_once() {
+        QFETCH(QByteArray, entry_file);
+        QFETCH(QString, text);
+        QFETCH(QString, look);
+        QFETCH(QString, status);
+        Unlocked window;
+        if (entry_file.isEmpty())
+            QFile::remove(core::vault::VAULT_FILE());
+        else if (entry_file != "keep")
+            testing_support::put_raw_file(QStringLiteral("vault.json"), entry_file);
+
+        Access::toggle_power(*window.dash);
+        ui::ScanIndicator* dot = Access::scan_dot(*window.dash);
+        QVERIFY(window.dash->power->active());
+        QVERIFY(!dot->isHidden());
+        QVERIFY(ui::WidgetTestAccess::spinning(*dot));
+        QCOMPARE(ui::WidgetTestAccess::status(*dot), status);
+        QCOMPARE(Access::scan_lbl(*window.dash)->text(), text);
+        QCOMPARE(Access::scan_lbl(*window.dash)->styleSheet(), look);
+        QVERIFY(Access::scan_timer(*window.dash)->isActive());
+        QCOMPARE(Access::scan_timer(*window.dash)->interval(), 3000);
+
+        Access::toggle_power(*window.dash);
+        QVERIFY(!window.dash->power->active());
+        QVERIFY(dot->isHidden());
+        QVERIFY(Access::scan_lbl(*window.dash)->isHidden());
+        QVERIFY(!ui::WidgetTestAccess::spinning(*dot));
+        QCOMPARE(ui::WidgetTestAccess::status(*dot), QStringLiteral("idle"));
+        QVERIFY(!Access::scan_timer(*window.dash)->isActive());
     }
 };
 
