@@ -1,5 +1,5 @@
-// Pictures of the idle-lock countdown and of the settings, secure notes, activity log and update
-// dialogs. Usage: shot_dialogs <output folder>
+// Pictures of the idle-lock countdown, the integrity scan, and of the settings, secure notes, activity log
+// and update dialogs. Usage: shot_dialogs <output folder>
 
 #include "core/audit.h"
 #include "core/clock.h"
@@ -15,16 +15,18 @@
 #include "ui/dialogs/update_dialog.h"
 #include "ui/update_check.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 
 namespace ui {
 
-// Runs the idle-lock tick as its timer would.
+// Runs the idle-lock tick as its timer would, and presses the power button.
 class DashboardTestAccess {
 public:
     static void idle_tick(Dashboard& d) { d._tick_auto_lock(); }
+    static void toggle_power(Dashboard& d) { d._toggle_power(); }
 };
 
 } // namespace ui
@@ -87,6 +89,22 @@ bool countdown_shots(const QString& folder) {
     return ok;
 }
 
+bool scan_shots(const QString& folder) {
+    bool ok = true;
+    ui::Dashboard dash;
+    dash.show();
+    ui::DashboardTestAccess::toggle_power(dash);
+    ok &= shots::save_window(dash, folder, QStringLiteral("scan_verified.png"));
+    QFile entries(core::vault::VAULT_FILE()); // an entry file put back from elsewhere
+    ok &= entries.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+          entries.write(R"([{"site": "bank.example", "username": "me", "password": "x"}])") > 0;
+    entries.close();
+    ui::DashboardTestAccess::toggle_power(dash);
+    ui::DashboardTestAccess::toggle_power(dash);
+    ok &= shots::save_window(dash, folder, QStringLiteral("scan_tampered.png"));
+    return ok;
+}
+
 bool settings_shots(const QString& folder) {
     core::vault::set_auto_lock_minutes(5);
     bool ok = true;
@@ -125,6 +143,7 @@ int main(int argc, char** argv) {
     fill_store();
 
     bool ok = countdown_shots(folder);
+    ok &= scan_shots(folder);
     ok &= settings_shots(folder);
     ok &= notes_shots(folder);
     {
