@@ -1,0 +1,94 @@
+// CPU use of an unlocked main window left alone for 10 s, as a percentage of one core, with an
+// empty vault and with 1,000 entries. One argument picks one case:
+//   bench_idle_cpu --benchmark_filter=BM_IdleCpu/1000
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise; the home folder is a
+// temporary one and the update check is turned off, so nothing leaves this machine.
+#include "app/resources.h"
+#include "core/json.h"
+#include "core/vault.h"
+#include "ui/dashboard.h"
+#include "ui/update_check.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <ctime>
+
+namespace {
+
+constexpr int IDLE_MS = 10000;
+constexpr int SETTLE_MS = 1500;
+
+double process_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+void run_events_for(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void fill_vault(const core::vault::Vault& vault, int entries) {
+    core::Json list = core::Json::array();
+    for (int i = 0; i < entries; ++i) {
+        list.push_back({{"site", "site" + std::to_string(i) + ".example.com"},
+                        {"username", "user" + std::to_string(i)},
+                        {"password", "Pw#" + std::to_string(i * 7919) + "xQ!z"},
+                        {"vault_id", core::vault::DEFAULT_VAULT_ID.toStdString()},
+                        {"created", 1766260000 + i}});
+    }
+    vault._write(list);
+}
+
+void BM_IdleCpu(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    double percent = 0.0;
+    for (auto _ : state) {
+        QTemporaryDir home;
+        const QByteArray old_home = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        core::vault::set_master_password(QStringLiteral("bench-idle"));
+        fill_vault(core::vault::Vault(), entries);
+        {
+            ui::Dashboard dash;
+            dash.show();
+            run_events_for(SETTLE_MS);
+            QElapsedTimer wall;
+            const double cpu_start = process_cpu_seconds();
+            wall.start();
+            run_events_for(IDLE_MS);
+            const double cpu = process_cpu_seconds() - cpu_start;
+            percent = 100.0 * cpu / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
+            state.SetIterationTime(static_cast<double>(wall.nsecsElapsed()) / 1e9);
+        }
+        core::vault::forget_storage_key();
+        qputenv("HOME", old_home);
+    }
+    state.counters["cpu_percent"] = percent;
+    std::printf("idle CPU with %d entries: %.2f %% of one core\n", entries, percent);
+    std::fflush(stdout);
+}
+
+BENCHMARK(BM_IdleCpu)->Arg(0)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    app::load_styles(application);
+    ui::update::set_feed_url(QUrl());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+// Shared by the screenshot programs: a throw-away home folder, the start-up look, and rendering a
+// top-level window (translucent margin and glow included) over a plain desktop colour.
+
+#include "app/resources.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cstdio>
+
+namespace shots {
+
+// Points HOME at a temporary folder for the life of the object.
+class ScratchHome {
+public:
+    ScratchHome() : old_home_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toUtf8()); }
+    ~ScratchHome() { qputenv("HOME", old_home_); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray old_home_;
+};
+
+inline void start_up_look(QApplication& application) {
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    app::load_styles(application);
+}
+
+// Renders the window after its pending layout and timers of the first moments have run.
+inline bool save_window(QWidget& window, const QString& folder, const QString& name) {
+    window.show();
+    QApplication::processEvents();
+    window.setWindowOpacity(1.0);
+    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(QColor(0x1c, 0x1c, 0x22));
+    QPainter painter(&image);
+    window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    painter.end();
+    const QString path = QDir(folder).filePath(name);
+    if (!image.save(path)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return true;
+}
+
+} // namespace shots
