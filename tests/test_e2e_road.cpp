@@ -1,6 +1,7 @@
 // The whole program as a newcomer meets it, on a fresh home: the first password, the main window,
 // a generated password filed, found, viewed, copied, edited, moved, deleted, exported and brought
-// back, a note, the idle lock and the unlock; then the files it left behind, byte by byte.
+// back, the integrity scan, a note, the idle lock and the unlock; then the files it left behind,
+// byte by byte.
 #include "core/audit.h"
 #include "core/crypto.h"
 #include "core/notes.h"
@@ -23,10 +24,12 @@
 #include "ui/update_check.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/note_button.h"
+#include "ui/widgets/power_btn.h"
 
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -44,6 +47,7 @@ public:
     static QString count(Dashboard& d) { return d._entry_count->text(); }
     static QPushButton* notes_button(Dashboard& d) { return d._note_btn; }
     static QPushButton* settings_button(Dashboard& d) { return d._gear_btn; }
+    static QLabel* scan_label(Dashboard& d) { return d._scan_lbl; }
 };
 
 } // namespace ui
@@ -290,6 +294,16 @@ void import_back(Road& road) {
     QCOMPARE(road.count(), QStringLiteral("1 entry"));
     QCOMPARE(header_names(road.window()),
              QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Work:0")}));
+}
+
+// The power button's scan finds the entry file as its digest says, and stops again.
+void scan_with_the_power_button(Road& road) {
+    QLabel* label = DashboardTestAccess::scan_label(road.window());
+    QTest::mouseClick(road.window().power, Qt::LeftButton);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Verified"));
+    QTest::mouseClick(road.window().power, Qt::LeftButton);
+    QVERIFY(!label->isVisible());
 }
 
 void save_note(Road& road) {
@@ -544,6 +558,7 @@ private slots:
             STEP(export_vault(road));
             STEP(delete_entry(road));
             STEP(import_back(road));
+            STEP(scan_with_the_power_button(road));
             STEP(save_note(road));
             STEP(set_auto_lock_to_one_minute(road));
             STEP(idle_lock(road));
