@@ -5,6 +5,8 @@
 #include "ui/widgets/glow_card.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QMouseEvent>
 #include <QTimer>
@@ -63,6 +65,8 @@ private slots:
     void card_paints_its_own_border_and_glow();
     void card_without_style_takes_the_sheet_look();
     void blood_theme_keeps_a_fixed_glow();
+    void theme_sheet_replaces_the_start_up_sheet_data();
+    void theme_sheet_replaces_the_start_up_sheet();
     void drag_starts_only_in_the_top_strip();
     void fade_in_reaches_full_opacity_in_fourteen_steps();
 };
@@ -168,6 +172,38 @@ void TestDashboardFrame::blood_theme_keeps_a_fixed_glow() {
     QCOMPARE(DashboardTestAccess::hue(dash), 0.0);
     QVERIFY(dash._card_style().isEmpty());
     QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), QColor(220, 0, 30, 180));
+}
+
+void TestDashboardFrame::theme_sheet_replaces_the_start_up_sheet_data() {
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("dark keeps the start-up sheet") << "dark"
+                                                   << "";
+    QTest::newRow("blood") << "blood"
+                           << "styles_blood.qss";
+    QTest::newRow("unknown theme") << "neon"
+                                   << "styles.qss";
+}
+
+void TestDashboardFrame::theme_sheet_replaces_the_start_up_sheet() {
+    QFETCH(QString, theme);
+    QFETCH(QString, file);
+    UnlockedHome home;
+    write_theme(theme);
+    const QString start_up = QStringLiteral("QLabel{color:#010203;}");
+    qApp->setStyleSheet(start_up);
+    {
+        Dashboard dash;
+        QString expected = start_up;
+        if (!file.isEmpty()) {
+            QCOMPARE(QFileInfo(ui::_get_theme_qss(theme)).fileName(), file);
+            QFile sheet(ui::_get_theme_qss(theme));
+            QVERIFY(sheet.open(QIODevice::ReadOnly));
+            expected = QString::fromUtf8(sheet.readAll());
+        }
+        QCOMPARE(qApp->styleSheet(), expected);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 void TestDashboardFrame::drag_starts_only_in_the_top_strip() {
