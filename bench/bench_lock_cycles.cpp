@@ -107,6 +107,12 @@ void BM_LockCycles(benchmark::State& state) {
         login->go_after_unlock(); // as every login window after the first
         login->show();
         ui::Dashboard* dash = unlock(login);
+        const double rss_first = resident_mb();
+        // Qt's caches (pixmaps, glyphs, style) fill once, the first time a window has been shown
+        // for a while, and stay at their size; they are not what a lock leaves behind.
+        for (int i = 0; i < WARM_UP_CYCLES && dash; ++i)
+            dash = unlock(lock(dash));
+        idle_cpu_percent();
         for (int i = 0; i < WARM_UP_CYCLES && dash; ++i)
             dash = unlock(lock(dash));
         if (!dash) {
@@ -129,6 +135,7 @@ void BM_LockCycles(benchmark::State& state) {
         const double growth = resident_mb() - rss_before;
 
         state.counters["rss_growth_MB"] = growth;
+        state.counters["rss_warm_up_MB"] = rss_before - rss_first;
         state.counters["idle_cpu_before_pct"] = idle_before;
         state.counters["idle_cpu_after_pct"] = idle_after;
         state.counters["cycle_ms"] = cycle_ms;
