@@ -25,7 +25,6 @@ namespace ui {
 
 namespace {
 
-constexpr int TICK_MS = 1000;
 constexpr int SCAN_MS = 3000;
 constexpr int BORDER_MS = 40;
 constexpr double WARN_SECONDS = 30;
