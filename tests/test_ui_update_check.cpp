@@ -177,11 +177,10 @@ private slots:
         const QString feed =
             QStringLiteral("https://%1/projects/quillvane/rss?path=/").arg(ui::update::RELEASE_HOST);
         QCOMPARE(ui::update::release_feed_url().toString(), feed);
-        QCOMPARE(ui::update::feed_url().toString(), feed);
-        ui::update::set_feed_url(QUrl());
-        QVERIFY(ui::update::feed_url().isEmpty());
         ui::update::reset_feed_url();
         QCOMPARE(ui::update::feed_url().toString(), feed);
+        ui::update::set_feed_url(QUrl()); // back offline, as every test program starts
+        QVERIFY(ui::update::feed_url().isEmpty());
         QCOMPARE(ui::update::download_url().toString(),
                  QStringLiteral("https://%1/projects/quillvane/files/latest/download")
                      .arg(ui::update::RELEASE_HOST));
