@@ -38,7 +38,7 @@ test: build
 	cd $(OUT) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(OUT)/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_min_time=0.2 || exit 1; done
+	@sh bench/summarize.sh $(OUT)/bench
 
 # Pictures of every window and control for docs/screenshots, rendered offscreen.
 screenshots: build
