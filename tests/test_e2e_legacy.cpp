@@ -36,14 +36,6 @@ using ui::DashboardTestAccess;
 using namespace testing_support;
 using core::json::text;
 
-// Stops the flow at the first step that failed: later steps use what the earlier ones made.
-#define STEP(call)                                                                                           \
-    do {                                                                                                     \
-        call;                                                                                                \
-        if (QTest::currentTestFailed())                                                                      \
-            return;                                                                                          \
-    } while (false)
-
 namespace {
 
 const QString MASTER = QStringLiteral("kept since 2019");

@@ -57,14 +57,6 @@ using ui::VaultTestAccess;
 using namespace testing_support;
 using core::json::text;
 
-// Stops the flow at the first step that failed: later steps use what the earlier ones made.
-#define STEP(call)                                                                                           \
-    do {                                                                                                     \
-        call;                                                                                                \
-        if (QTest::currentTestFailed())                                                                      \
-            return;                                                                                          \
-    } while (false)
-
 namespace {
 
 const QString MASTER = QStringLiteral("Tr0ub4dor & 3 horses");

@@ -28,6 +28,14 @@
 #include <functional>
 #include <unistd.h>
 
+// Stops the flow at the first step that failed: later steps use what the earlier ones made.
+#define STEP(call)                                                                                           \
+    do {                                                                                                     \
+        call;                                                                                                \
+        if (QTest::currentTestFailed())                                                                      \
+            return;                                                                                          \
+    } while (false)
+
 namespace testing_support {
 
 // The one visible top-level window of type T (nullptr when none is showing).
