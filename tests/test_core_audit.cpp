@@ -2,25 +2,17 @@
 #include "core/store.h"
 #include "core/vault_audit.h"
 #include "core/vault_settings.h"
+#include "support/store_files.h"
 #include "support/test_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
 
+using testing_support::read_raw;
+using testing_support::write_raw;
+
 namespace {
-
-QByteArray read_raw(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write_raw(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 QList<QByteArray> lines_of(const QString& path) {
     QList<QByteArray> lines = read_raw(path).split('\n');

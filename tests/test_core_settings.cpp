@@ -2,6 +2,7 @@
 #include "core/store.h"
 #include "core/vault_settings.h"
 #include "support/file_size_limit.h"
+#include "support/store_files.h"
 #include "support/test_home.h"
 
 #include <QDir>
@@ -12,19 +13,10 @@
 
 namespace vault = core::vault;
 
+using testing_support::read_raw;
+using testing_support::write_raw;
+
 namespace {
-
-QByteArray read_raw(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void write_raw(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 core::Json config() {
     return core::json::parse(read_raw(vault::CONFIG_FILE()));

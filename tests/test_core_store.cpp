@@ -1,10 +1,14 @@
 #include "core/store.h"
 #include "support/file_size_limit.h"
+#include "support/store_files.h"
 #include "support/test_home.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+using testing_support::read_raw;
+using testing_support::write_raw;
 
 namespace {
 
@@ -13,17 +17,6 @@ constexpr QFile::Permissions OWNER_RW = QFile::ReadOwner | QFile::WriteOwner;
 QFile::Permissions permissions_of(const QString& path) {
     // Qt reports the owner bits twice (as "user" and "owner"); compare the owner/group/other ones.
     return QFile::permissions(path) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
-}
-
-void write_raw(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray read_raw(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 core::crypto::Key test_key(char fill) {

@@ -7,8 +7,11 @@
 #include "core/store.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QtTest>
 
 namespace testing_support {
 
@@ -23,10 +26,23 @@ inline void hold_test_key(unsigned char seed = 0x5a) {
     core::store::hold_storage_key(make_test_key(seed));
 }
 
+// Bytes of the file at `path`; empty when it does not exist.
+inline QByteArray read_raw(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Writes bytes to the file at `path` as a hand edit would (folders created).
+inline void write_raw(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 // Bytes of a file in the data directory; empty when it does not exist.
 inline QByteArray raw_file(const QString& name) {
-    QFile file(core::store::data_file(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return read_raw(core::store::data_file(name));
 }
 
 // Writes bytes to a file of the data directory as a hand edit would (directory created).
