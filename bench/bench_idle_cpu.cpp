@@ -6,34 +6,24 @@
 #include "app/resources.h"
 #include "core/json.h"
 #include "core/vault.h"
+#include "cpu_time.h"
 #include "ui/dashboard.h"
 #include "ui/update_check.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
+
+using bench::process_cpu_seconds;
+using bench::run_events_for;
 
 namespace {
 
 constexpr int IDLE_MS = 10000;
 constexpr int SETTLE_MS = 1500;
-
-double process_cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-void run_events_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 void fill_vault(const core::vault::Vault& vault, int entries) {
     core::Json list = core::Json::array();

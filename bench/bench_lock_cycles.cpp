@@ -2,6 +2,7 @@
 // unlock cycles, and the idle CPU of the unlocked window before and after them.
 #include "core/clock.h"
 #include "core/vault_settings.h"
+#include "cpu_time.h"
 #include "ui/dashboard.h"
 #include "ui/login.h"
 #include "ui/update_check.h"
@@ -16,7 +17,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
-#include <ctime>
 #include <functional>
 #include <unistd.h>
 
@@ -48,12 +48,6 @@ double resident_mb() {
                : 0.0;
 }
 
-double cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 // Runs the event loop for `ms`, after `action` has run inside it, as a click or a tick would.
 void run_loop(int ms, const std::function<void()>& action = {}) {
     QEventLoop loop;
@@ -66,11 +60,11 @@ void run_loop(int ms, const std::function<void()>& action = {}) {
 // Percent of one core the process uses while the unlocked window sits untouched.
 double idle_cpu_percent() {
     run_loop(500); // the fade-in is over
-    const double cpu = cpu_seconds();
+    const double cpu = bench::process_cpu_seconds();
     QElapsedTimer wall;
     wall.start();
     run_loop(IDLE_MS);
-    return 100.0 * (cpu_seconds() - cpu) / (static_cast<double>(wall.elapsed()) / 1000.0);
+    return 100.0 * (bench::process_cpu_seconds() - cpu) / (static_cast<double>(wall.elapsed()) / 1000.0);
 }
 
 template <typename Window> QList<Window*> windows() {

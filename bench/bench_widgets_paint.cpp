@@ -3,6 +3,7 @@
 // timed both ways: from its cache (what the program does) and painted literally.
 //   bench_widgets_paint --benchmark_filter=Equaliser
 #include "app/resources.h"
+#include "cpu_time.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
@@ -24,7 +24,6 @@
 #include <QVBoxLayout>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 
 namespace ui {
@@ -48,6 +47,9 @@ public:
 } // namespace ui
 
 using ui::WidgetTestAccess;
+
+using bench::process_cpu_seconds;
+using bench::run_events_for;
 
 namespace {
 
@@ -187,18 +189,6 @@ void BM_ScanIndicator(benchmark::State& state) {
     time_paint(state, scan, [&] { WidgetTestAccess::tick(scan); });
 }
 BENCHMARK(BM_ScanIndicator)->Unit(benchmark::kMicrosecond);
-
-double process_cpu_seconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
-}
-
-void run_events_for(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // What Qt's timers and repaints cost here by themselves: a widget that repaints on a timer,
 // painting nothing worth mentioning.
