@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -60,13 +61,6 @@ QLabel* styled_label(const QString& text, const char* style) {
     label->setTextFormat(Qt::PlainText); // log texts are shown as written, never as markup
     label->setStyleSheet(QLatin1String(style));
     return label;
-}
-
-QPushButton* styled_button(const QString& text, const char* style) {
-    auto* button = new QPushButton(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QLatin1String(style));
-    return button;
 }
 
 QWidget* audit_row(const AuditRowText& text) {
@@ -133,38 +127,21 @@ AuditLogDialog::AuditLogDialog(QWidget* parent) : QDialog(parent) {
     root->addWidget(_build_header());
 
     auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QLatin1String(SCROLL_STYLE));
-    _log_w = new QWidget;
-    _log_w->setStyleSheet(QStringLiteral("background:transparent;"));
-    _log_l = new QVBoxLayout(_log_w);
-    _log_l->setContentsMargins(14, 12, 14, 12);
-    _log_l->setSpacing(5);
-    _log_l->setAlignment(Qt::AlignTop);
-    scroll->setWidget(_log_w);
+    _log_l = dialog_list_column(scroll, SCROLL_STYLE, QMargins(14, 12, 14, 12), 5);
     root->addWidget(scroll);
     _populate();
 }
 
 QWidget* AuditLogDialog::_build_header() {
-    auto* header = new QWidget;
-    header->setFixedHeight(54);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QLatin1String(HEADER_STYLE));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 0, 14, 0);
-    row->setSpacing(10);
+    const auto [header, row] = dialog_header(54, HEADER_STYLE, 20, 14, 10);
     row->addWidget(styled_label(QStringLiteral("🔍  Audit Log"), TITLE_STYLE));
     row->addStretch();
-    QPushButton* clear = styled_button(QStringLiteral("Clear"), CLEAR_STYLE);
+    QPushButton* clear = dialog_button(QStringLiteral("Clear"), CLEAR_STYLE);
     clear->setFixedHeight(26);
     connect(clear, &QPushButton::clicked, this, &AuditLogDialog::_clear);
     row->addWidget(clear);
     row->addSpacing(8);
-    QPushButton* close = styled_button(QStringLiteral("✕"), CLOSE_STYLE);
-    close->setFixedSize(28, 28);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(close);
+    add_dialog_close_button(row, this, QStringLiteral("✕"), CLOSE_STYLE, 28);
     return header;
 }
 

@@ -22,7 +22,6 @@ public:
 private:
     friend class AuditLogDialogTestAccess;
 
-    QWidget* _log_w = nullptr;
     QVBoxLayout* _log_l = nullptr;
 
     QWidget* _build_header();

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMargins>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTextEdit>
@@ -63,12 +64,6 @@ const char* const SAVE_STYLE = "QPushButton{background:rgba(255,215,64,0.15);col
                                "border:1px solid rgba(255,215,64,0.35);border-radius:9px;font-weight:700;"
                                "font-size:12px;}QPushButton:hover{background:rgba(255,215,64,0.28);}";
 
-QLabel* styled_label(const QString& text, const char* style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QLatin1String(style));
-    return label;
-}
-
 QPushButton* styled_button(const QString& text, const QString& style, int height) {
     auto* button = new QPushButton(text);
     button->setCursor(Qt::PointingHandCursor);
@@ -108,20 +103,11 @@ NoteDialog::NoteDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* NoteDialog::_build_header() {
-    auto* header = new QWidget;
-    header->setFixedHeight(54);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QLatin1String(HEADER_STYLE));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 0, 14, 0);
-    row->setSpacing(10);
-    row->addWidget(styled_label(QStringLiteral("✎"), ICON_STYLE));
-    row->addWidget(styled_label(QStringLiteral("Secure Notes"), TITLE_STYLE));
+    const auto [header, row] = dialog_header(54, HEADER_STYLE, 20, 14, 10);
+    row->addWidget(dialog_label(QStringLiteral("✎"), ICON_STYLE));
+    row->addWidget(dialog_label(QStringLiteral("Secure Notes"), TITLE_STYLE));
     row->addStretch();
-    QPushButton* close = styled_button(QStringLiteral("✕"), QLatin1String(CLOSE_STYLE), 0);
-    close->setFixedSize(28, 28);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(close);
+    add_dialog_close_button(row, this, QStringLiteral("✕"), CLOSE_STYLE, 28);
     return header;
 }
 
@@ -137,18 +123,10 @@ QWidget* NoteDialog::_build_sidebar() {
     connect(add, &QPushButton::clicked, this, &NoteDialog::_new_note);
     column->addWidget(add);
 
-    _note_list = new QScrollArea;
-    _note_list->setWidgetResizable(true);
-    _note_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    _note_list->setStyleSheet(QLatin1String(LIST_STYLE));
-    _note_list_w = new QWidget;
-    _note_list_w->setStyleSheet(QStringLiteral("background:transparent;"));
-    _note_list_l = new QVBoxLayout(_note_list_w);
-    _note_list_l->setContentsMargins(0, 0, 0, 0);
-    _note_list_l->setSpacing(4);
-    _note_list_l->setAlignment(Qt::AlignTop);
-    _note_list->setWidget(_note_list_w);
-    column->addWidget(_note_list, 1);
+    auto* list = new QScrollArea;
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _note_list_l = dialog_list_column(list, LIST_STYLE, QMargins(0, 0, 0, 0), 4);
+    column->addWidget(list, 1);
     return sidebar;
 }
 
@@ -175,7 +153,7 @@ QWidget* NoteDialog::_build_editor() {
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    _ts_lbl = styled_label(QString(), STATUS_STYLE);
+    _ts_lbl = dialog_label(QString(), STATUS_STYLE);
     bottom->addWidget(_ts_lbl);
     bottom->addStretch();
     QPushButton* remove = styled_button(QStringLiteral("🗑  Delete"), QLatin1String(DELETE_STYLE), 36);

@@ -10,7 +10,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QScrollArea;
 class QTextEdit;
 class QVBoxLayout;
 
@@ -34,8 +33,6 @@ private:
 
     std::optional<QString> _current_id;
     WindowDrag _drag{56}; // the header bar
-    QScrollArea* _note_list = nullptr;
-    QWidget* _note_list_w = nullptr;
     QVBoxLayout* _note_list_l = nullptr;
     QLineEdit* _title_edit = nullptr;
     QTextEdit* _body_edit = nullptr;

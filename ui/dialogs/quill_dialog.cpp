@@ -1,7 +1,13 @@
 #include "ui/dialogs/quill_dialog.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMargins>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QString>
+#include <QVBoxLayout>
 
 namespace ui {
 
@@ -9,6 +15,53 @@ void apply_quill_dialog_frame(QDialog* dialog, const QString& title) {
     dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     dialog->setWindowTitle(title);
     dialog->setObjectName(QStringLiteral("quillDialog"));
+}
+
+QLabel* dialog_label(const QString& text, const char* style) {
+    auto* label = new QLabel(text);
+    label->setStyleSheet(QLatin1String(style));
+    return label;
+}
+
+QPushButton* dialog_button(const QString& text, const char* style) {
+    auto* button = new QPushButton(text);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QLatin1String(style));
+    return button;
+}
+
+DialogHeader dialog_header(int height, const char* style, int left_margin, int right_margin, int spacing) {
+    auto* bar = new QWidget;
+    bar->setFixedHeight(height);
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QLatin1String(style));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(left_margin, 0, right_margin, 0);
+    if (spacing >= 0)
+        row->setSpacing(spacing);
+    return {bar, row};
+}
+
+void add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text, const char* style,
+                             int size) {
+    QPushButton* close = dialog_button(text, style);
+    close->setFixedSize(size, size);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    row->addWidget(close);
+}
+
+QVBoxLayout* dialog_list_column(QScrollArea* scroll, const char* style, const QMargins& margins,
+                                int spacing) {
+    scroll->setWidgetResizable(true);
+    scroll->setStyleSheet(QLatin1String(style));
+    auto* inner = new QWidget;
+    inner->setStyleSheet(QStringLiteral("background:transparent;"));
+    auto* column = new QVBoxLayout(inner);
+    column->setContentsMargins(margins);
+    column->setSpacing(spacing);
+    column->setAlignment(Qt::AlignTop);
+    scroll->setWidget(inner);
+    return column;
 }
 
 } // namespace ui

@@ -1,12 +1,40 @@
 #pragma once
 
 class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QMargins;
+class QPushButton;
+class QScrollArea;
 class QString;
+class QVBoxLayout;
+class QWidget;
 
 namespace ui {
 
 // The frame every dialog of the main window shares: frameless Qt::Dialog, window title, and
 // the object name "quillDialog" through which the theme style sheet gives it its window look.
 void apply_quill_dialog_frame(QDialog* dialog, const QString& title);
+
+// A label with its own style text.
+QLabel* dialog_label(const QString& text, const char* style);
+// A button with its own style text and a pointing-hand cursor.
+QPushButton* dialog_button(const QString& text, const char* style);
+
+// The bar across the top of a dialog: fixed height, its own styled background, and the row its
+// pieces go into, with the given side margins (and spacing, when not negative).
+struct DialogHeader {
+    QWidget* bar;
+    QHBoxLayout* row;
+};
+DialogHeader dialog_header(int height, const char* style, int left_margin, int right_margin,
+                           int spacing = -1);
+// Adds the header's square close button to `row`; it rejects `dialog`.
+void add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text, const char* style,
+                             int size);
+
+// Makes `scroll` a resizable list with the style text `style`, holding a transparent widget whose
+// column (returned) stacks the rows from the top.
+QVBoxLayout* dialog_list_column(QScrollArea* scroll, const char* style, const QMargins& margins, int spacing);
 
 } // namespace ui

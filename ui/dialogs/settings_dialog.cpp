@@ -3,6 +3,7 @@
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
 #include "ui/dialogs/audit_log_dialog.h"
+#include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 
 #include <QColor>
@@ -106,19 +107,6 @@ const char* const FAILURE_COLOUR = "#f87171";
 constexpr int MIN_PASSWORD_LENGTH = 4;
 constexpr int SCROLL_MAX_HEIGHT = 520;
 
-QLabel* styled_label(const QString& text, const char* style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QLatin1String(style));
-    return label;
-}
-
-QPushButton* styled_button(const QString& text, const char* style) {
-    auto* button = new QPushButton(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QLatin1String(style));
-    return button;
-}
-
 QFrame* separator(const QString& name) {
     auto* line = new QFrame;
     line->setObjectName(name);
@@ -133,8 +121,8 @@ QHBoxLayout* setting_row(const QString& title, const QString& hint, QWidget* con
     row->setSpacing(0);
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    text->addWidget(styled_label(title, ROW_TITLE_STYLE));
-    text->addWidget(styled_label(hint, ROW_HINT_STYLE));
+    text->addWidget(dialog_label(title, ROW_TITLE_STYLE));
+    text->addWidget(dialog_label(hint, ROW_HINT_STYLE));
     row->addLayout(text);
     row->addStretch();
     row->addWidget(control);
@@ -186,24 +174,15 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
 }
 
 QWidget* SettingsDialog::_build_header() {
-    auto* header = new QWidget;
-    header->setFixedHeight(62);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QLatin1String(HEADER_STYLE));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 0, 16, 0);
-    row->setSpacing(12);
-    QLabel* badge = styled_label(QStringLiteral("QV"), BADGE_STYLE);
+    const auto [header, row] = dialog_header(62, HEADER_STYLE, 20, 16, 12);
+    QLabel* badge = dialog_label(QStringLiteral("QV"), BADGE_STYLE);
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     row->addWidget(badge);
     row->addSpacing(2);
-    row->addWidget(styled_label(QStringLiteral("Settings"), TITLE_STYLE));
+    row->addWidget(dialog_label(QStringLiteral("Settings"), TITLE_STYLE));
     row->addStretch();
-    QPushButton* close = styled_button(QStringLiteral("✕"), CLOSE_STYLE);
-    close->setFixedSize(32, 32);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(close);
+    add_dialog_close_button(row, this, QStringLiteral("✕"), CLOSE_STYLE, 32);
     return header;
 }
 
@@ -237,7 +216,7 @@ QFrame* SettingsDialog::_build_security_card() {
 
     auto* lock_row = new QHBoxLayout;
     lock_row->setSpacing(0);
-    lock_row->addWidget(styled_label(QStringLiteral("Auto-lock after"), ROW_TITLE_STYLE));
+    lock_row->addWidget(dialog_label(QStringLiteral("Auto-lock after"), ROW_TITLE_STYLE));
     lock_row->addStretch();
     QStringList texts;
     for (const LockChoice& choice : LOCK_CHOICES)
@@ -264,7 +243,7 @@ QFrame* SettingsDialog::_build_security_card() {
                                   QStringLiteral("Clears copied passwords after 30 seconds"), _clip_tog));
 
     column->addWidget(separator(QStringLiteral("s2")));
-    QPushButton* view_log = styled_button(QStringLiteral("View"), VIEW_STYLE);
+    QPushButton* view_log = dialog_button(QStringLiteral("View"), VIEW_STYLE);
     view_log->setFixedSize(60, 32);
     connect(view_log, &QPushButton::clicked, this, &SettingsDialog::_open_audit_from_settings);
     column->addLayout(setting_row(QStringLiteral("Activity log"),
@@ -288,7 +267,7 @@ QFrame* SettingsDialog::_build_password_card() {
     _pmsg->setStyleSheet(
         QStringLiteral("font-size:11px;background:transparent;border:none;padding-left:2px;"));
     column->addWidget(_pmsg);
-    QPushButton* update = styled_button(QStringLiteral("Update Password"), UPDATE_STYLE);
+    QPushButton* update = dialog_button(QStringLiteral("Update Password"), UPDATE_STYLE);
     update->setFixedHeight(44);
     connect(update, &QPushButton::clicked, this, &SettingsDialog::_chpw);
     column->addWidget(update);
@@ -305,18 +284,18 @@ QFrame* SettingsDialog::_build_danger_card() {
 
     auto* warning = new QHBoxLayout;
     warning->setSpacing(12);
-    QLabel* mark = styled_label(QStringLiteral("!"), DANGER_MARK_STYLE);
+    QLabel* mark = dialog_label(QStringLiteral("!"), DANGER_MARK_STYLE);
     mark->setFixedSize(30, 30);
     mark->setAlignment(Qt::AlignCenter);
     warning->addWidget(mark, 0, Qt::AlignTop);
-    QLabel* text = styled_label(
+    QLabel* text = dialog_label(
         QStringLiteral("Permanently deletes all passwords and your master password. Cannot be undone."),
         DANGER_TEXT_STYLE);
     text->setWordWrap(true);
     warning->addWidget(text, 1);
     column->addLayout(warning);
 
-    QPushButton* wipe = styled_button(QStringLiteral("Wipe Vault and Reset Everything"), WIPE_STYLE);
+    QPushButton* wipe = dialog_button(QStringLiteral("Wipe Vault and Reset Everything"), WIPE_STYLE);
     wipe->setFixedHeight(44);
     connect(wipe, &QPushButton::clicked, this, &SettingsDialog::_wipe);
     column->addWidget(wipe);

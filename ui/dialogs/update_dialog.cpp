@@ -37,19 +37,6 @@ const char* const DOWNLOAD_STYLE =
 const char* const SKIP_STYLE = "QPushButton{background:transparent;color:#3d2a55;border:none;font-size:11px;}"
                                "QPushButton:hover{color:#a855f7;}";
 
-QLabel* styled_label(const QString& text, const char* style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QLatin1String(style));
-    return label;
-}
-
-QPushButton* styled_button(const QString& text, const char* style) {
-    auto* button = new QPushButton(text);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QLatin1String(style));
-    return button;
-}
-
 } // namespace
 
 UpdateDialog::UpdateDialog(const QString& installed, const QString& latest, const QUrl& download,
@@ -65,23 +52,15 @@ UpdateDialog::UpdateDialog(const QString& installed, const QString& latest, cons
 }
 
 QWidget* UpdateDialog::_build_header() {
-    auto* header = new QWidget;
-    header->setFixedHeight(52);
-    header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QLatin1String(HEADER_STYLE));
-    auto* row = new QHBoxLayout(header);
-    row->setContentsMargins(20, 0, 12, 0);
+    const auto [header, row] = dialog_header(52, HEADER_STYLE, 20, 12);
     auto* mark = new QLabel(QStringLiteral("NEW"));
     mark->setStyleSheet(
         QStringLiteral("color:%1;font-size:12px;font-weight:800;").arg(QLatin1String(MARK_COLOUR)));
     row->addWidget(mark);
     row->addSpacing(10);
-    row->addWidget(styled_label(QStringLiteral("Update Check"), TITLE_STYLE));
+    row->addWidget(dialog_label(QStringLiteral("Update Check"), TITLE_STYLE));
     row->addStretch();
-    QPushButton* close = styled_button(QStringLiteral("X"), CLOSE_STYLE);
-    close->setFixedSize(26, 26);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    row->addWidget(close);
+    add_dialog_close_button(row, this, QStringLiteral("X"), CLOSE_STYLE, 26);
     return header;
 }
 
@@ -95,13 +74,13 @@ QWidget* UpdateDialog::_build_body(const QString& installed, const QString& late
 
     auto* versions = new QHBoxLayout;
     versions->setSpacing(10);
-    versions->addWidget(styled_label(QStringLiteral("Installed  v%1").arg(installed), INSTALLED_BADGE));
-    versions->addWidget(styled_label(QStringLiteral("  ->  "), ARROW_STYLE));
-    versions->addWidget(styled_label(QStringLiteral("Latest  v%1").arg(latest), LATEST_BADGE));
+    versions->addWidget(dialog_label(QStringLiteral("Installed  v%1").arg(installed), INSTALLED_BADGE));
+    versions->addWidget(dialog_label(QStringLiteral("  ->  "), ARROW_STYLE));
+    versions->addWidget(dialog_label(QStringLiteral("Latest  v%1").arg(latest), LATEST_BADGE));
     versions->addStretch();
     column->addLayout(versions);
 
-    QLabel* message = styled_label(QStringLiteral("A new version of QuillVane is available!\n\n"
+    QLabel* message = dialog_label(QStringLiteral("A new version of QuillVane is available!\n\n"
                                                   "v%1  ->  v%2\n\n"
                                                   "Click below to download the installer from %3.")
                                        .arg(installed, latest, QLatin1String(update::RELEASE_SITE_NAME)),
@@ -110,12 +89,12 @@ QWidget* UpdateDialog::_build_body(const QString& installed, const QString& late
     message->setWordWrap(true);
     column->addWidget(message);
 
-    QPushButton* download = styled_button(QStringLiteral("  Download Update"), DOWNLOAD_STYLE);
+    QPushButton* download = dialog_button(QStringLiteral("  Download Update"), DOWNLOAD_STYLE);
     download->setFixedHeight(44);
     connect(download, &QPushButton::clicked, this, &UpdateDialog::_download_update);
     column->addWidget(download);
 
-    QPushButton* skip = styled_button(QStringLiteral("Skip for now"), SKIP_STYLE);
+    QPushButton* skip = dialog_button(QStringLiteral("Skip for now"), SKIP_STYLE);
     skip->setFixedHeight(34);
     connect(skip, &QPushButton::clicked, this, &QDialog::reject);
     column->addWidget(skip);
