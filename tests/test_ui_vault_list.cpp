@@ -1,5 +1,6 @@
 #include "core/audit.h"
 #include "core/vault.h"
+#include "support/e2e_steps.h"
 #include "support/pending_timers.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
@@ -35,27 +36,11 @@ using core::json::text;
 
 namespace {
 
-template <typename T> QList<T*> listed(const ui::Dashboard& dash) {
-    QList<T*> found;
-    for (int i = 0; i < dash.vault_l->count(); ++i)
-        if (auto* widget = qobject_cast<T*>(dash.vault_l->itemAt(i)->widget()))
-            found.append(widget);
-    return found;
-}
-
 QStringList labels(const ui::Dashboard& dash) {
     QStringList texts;
     for (QLabel* label : listed<QLabel>(dash))
         texts << label->text();
     return texts;
-}
-
-QStringList header_names(const ui::Dashboard& dash) {
-    QStringList names;
-    for (ui::VaultGroupHeader* header : listed<ui::VaultGroupHeader>(dash))
-        names << header->findChildren<QLabel*>().at(2)->text() + QLatin1Char(':') +
-                     header->findChildren<QLabel*>().last()->text();
-    return names;
 }
 
 void press(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {

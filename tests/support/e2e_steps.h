@@ -1,7 +1,8 @@
 #pragma once
 
 // Steps and checks shared by the end-to-end tests: the windows as a user meets them, the rows of
-// the vault list, the standard-error capture and the search for secrets left in clear on disk.
+// the vault list (read by the vault list test too), the standard-error capture and the search for
+// secrets left in clear on disk.
 
 #include "core/json.h"
 #include "core/store.h"
