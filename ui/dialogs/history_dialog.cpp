@@ -54,17 +54,9 @@ const char* const DOT_LIT = "background:#9b40f0;border-radius:4px;";
 const char* const DOT_PLAIN = "background:rgba(123,47,255,0.2);border-radius:4px;";
 
 QPushButton* make_button(const QString& text, const char* style, int height) {
-    auto* button = new QPushButton(text);
+    QPushButton* button = dialog_button(text, style);
     button->setFixedHeight(height);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QLatin1String(style));
     return button;
-}
-
-QLabel* make_label(const QString& text, const char* style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QLatin1String(style));
-    return label;
 }
 
 qint64 created_of(const core::Json& record) {
@@ -97,8 +89,8 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), _history(core::
     layout->setSpacing(14);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(make_label(QStringLiteral("Recent Passwords"),
-                                 "color:#9b40f0;font-size:15px;font-weight:800;letter-spacing:1px;"));
+    header->addWidget(dialog_label(QStringLiteral("Recent Passwords"),
+                                   "color:#9b40f0;font-size:15px;font-weight:800;letter-spacing:1px;"));
     header->addStretch();
     QPushButton* clear_btn = make_button(QStringLiteral("Clear All"), CLEAR_STYLE, 28);
     // No question is asked before clearing, so Enter must never reach this button by accident.
@@ -114,8 +106,8 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), _history(core::
 }
 
 void HistoryDialog::_build_empty_state() {
-    auto* text = make_label(QStringLiteral("No history yet.\nGenerate a password to start tracking."),
-                            "color:#2a1a40;font-size:12px;padding:28px;");
+    auto* text = dialog_label(QStringLiteral("No history yet.\nGenerate a password to start tracking."),
+                              "color:#2a1a40;font-size:12px;padding:28px;");
     text->setAlignment(Qt::AlignCenter);
     layout()->addWidget(text);
     QPushButton* close_btn = make_button(QStringLiteral("Close"), EMPTY_CLOSE_STYLE, 38);
@@ -127,7 +119,7 @@ void HistoryDialog::_build_empty_state() {
 void HistoryDialog::_build_carousel() {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
 
-    _counter = make_label(QStringLiteral("1 / %1").arg(_total), "color:#3d2a55;font-size:11px;");
+    _counter = dialog_label(QStringLiteral("1 / %1").arg(_total), "color:#3d2a55;font-size:11px;");
     _counter->setAlignment(Qt::AlignCenter);
     layout->addWidget(_counter);
 
@@ -138,9 +130,9 @@ void HistoryDialog::_build_carousel() {
     auto* card_layout = new QVBoxLayout(_card);
     card_layout->setContentsMargins(20, 16, 20, 16);
     card_layout->setSpacing(8);
-    _ts_lbl = make_label(QString(), "color:#3d2a55;font-size:10px;letter-spacing:0.5px;");
-    _pwd_lbl = make_label(QString(), "color:#c084fc;font-family:'JetBrains Mono','Consolas',monospace;"
-                                     "font-size:13px;letter-spacing:1.5px;");
+    _ts_lbl = dialog_label(QString(), "color:#3d2a55;font-size:10px;letter-spacing:0.5px;");
+    _pwd_lbl = dialog_label(QString(), "color:#c084fc;font-family:'JetBrains Mono','Consolas',monospace;"
+                                       "font-size:13px;letter-spacing:1.5px;");
     _pwd_lbl->setWordWrap(true);
     card_layout->addWidget(_ts_lbl);
     card_layout->addWidget(_pwd_lbl);
