@@ -50,9 +50,11 @@ void GlowCard::set_card_style(const QString& style) {
     _style_text = style;
     _look = _parse(style);
     if (radius() != old_radius) {
+        ++_revision;
         _follow_geometry();
         update();
     } else if (had_look != _look.has_value() || (_look && _look->background != old_background)) {
+        ++_revision;
         update();
     } else {
         card_shape::update_in_pieces(this, card_shape::edge_region(rect(), radius()));
@@ -69,6 +71,7 @@ QColor GlowCard::glow_colour() const {
 
 void GlowCard::set_scan_lines(bool on) {
     _scan_lines = on;
+    ++_revision;
     update();
 }
 
@@ -98,6 +101,7 @@ bool GlowCard::event(QEvent* event) {
         // one piece under every repaint, would cost more than the rest of the window.
         setAttribute(Qt::WA_StyledBackground, false);
         _base_key.reset();
+        ++_revision;
     }
     return handled;
 }

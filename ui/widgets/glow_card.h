@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/widgets/backdrop.h"
 #include "ui/widgets/card_shape.h"
 
 #include <QColor>
@@ -23,7 +24,7 @@ class GlowHalo;
 // Its look comes from a style text of the form
 //   QWidget#dashCard{background:#060410;border:1px solid rgba(123,47,255,0.55);border-radius:18px;}
 // or, while that text is empty, from the application style sheet's rule for the card.
-class GlowCard : public QWidget {
+class GlowCard : public QWidget, public BackdropSource {
 public:
     // The halo that paints the glow is a sibling of the card, so the window must be its parent.
     explicit GlowCard(QWidget* window);
@@ -42,6 +43,9 @@ public:
 
     // Corner radius of the card and its glow: the style text's, else the card sheet's 18 px.
     int radius() const;
+
+    // Counts the changes of the background and the corner radius (not of the border colour alone).
+    quint64 backdrop_revision() const override { return _revision; }
 
 protected:
     bool event(QEvent* event) override;
@@ -71,6 +75,7 @@ private:
     std::optional<Look> _look;
     GlowHalo* _halo = nullptr;
     bool _scan_lines = false;
+    quint64 _revision = 0;
     // The card without its border (background and scan lines), or the style sheet's whole look.
     QImage _base;
     std::optional<BaseKey> _base_key;

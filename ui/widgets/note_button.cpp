@@ -1,5 +1,7 @@
 #include "ui/widgets/note_button.h"
 
+#include "ui/widgets/backdrop.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
@@ -23,6 +25,7 @@ NoteButton::NoteButton(QWidget* parent) : QPushButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Secure Notes"));
     setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+    _backdrop = new Backdrop(this);
     _timer = new QTimer(this);
     connect(_timer, &QTimer::timeout, this, &NoteButton::_tick);
     _timer->start(frame_ms);
@@ -54,6 +57,7 @@ void NoteButton::paintEvent(QPaintEvent*) {
     const quint64 key =
         quint64(_glow_alpha()) | quint64(std::lround(_angle * 2)) << 8 | quint64(_hover) << 16;
     QPainter p(this);
+    _backdrop->paint(p);
     p.drawImage(QPointF(0, 0),
                 _pictures.picture(key, size(), devicePixelRatioF(), [this](QPainter& q) { _paint(q); }));
 }

@@ -8,6 +8,8 @@ class QTimer;
 
 namespace ui {
 
+class Backdrop;
+
 // The title bar's secure-notes button: a painted note over a softly pulsing glow that
 // tilts while the pointer is over it.
 class NoteButton : public QPushButton {
@@ -27,6 +29,8 @@ private:
     double _angle = 0.0;
     double _pulse = 0.0;
     QTimer* _timer = nullptr;
+    // Opaque over a kept picture of what lies under it, so its parents are not repainted each frame.
+    Backdrop* _backdrop = nullptr;
     // The button repaints all the time but shows only a few dozen distinct pictures.
     PictureCache _pictures;
 

@@ -1,5 +1,7 @@
 #include "ui/widgets/power_btn.h"
 
+#include "ui/widgets/backdrop.h"
+
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
@@ -36,6 +38,7 @@ double advanced(double phase, double step) {
 PowerBtn::PowerBtn(QWidget* parent) : QPushButton(parent) {
     setFixedSize(72, 72);
     setCursor(Qt::PointingHandCursor);
+    _backdrop = new Backdrop(this);
     _timer = new QTimer(this);
     connect(_timer, &QTimer::timeout, this, &PowerBtn::_tick);
     _timer->start(frame_ms);
@@ -58,6 +61,7 @@ void PowerBtn::_tick() {
 
 void PowerBtn::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    _backdrop->paint(p);
     if (_on)
         _paint(p);
     else

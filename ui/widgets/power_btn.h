@@ -8,6 +8,8 @@ class QTimer;
 
 namespace ui {
 
+class Backdrop;
+
 // The round power switch of the generator panel. Its owner calls toggle() on a click; on,
 // it lights up with a pulsing aura, three turning dashed rings and five circling sparks.
 class PowerBtn : public QPushButton {
@@ -31,6 +33,8 @@ private:
     double _pulse = 0.0;
     double _spark_phase = 0.0;
     QTimer* _timer = nullptr;
+    // Opaque over a kept picture of what lies under it, so its parents are not repainted each frame.
+    Backdrop* _backdrop = nullptr;
     // Off, the button repaints the same picture every frame.
     PictureCache _pictures;
 
