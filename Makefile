@@ -42,7 +42,10 @@ bench: build
 
 # Pictures of every window and control for docs/screenshots, rendered offscreen.
 screenshots: build
-	@for t in $(OUT)/tools/shot_*; do [ -x "$$t" ] && QT_QPA_PLATFORM=offscreen "$$t" docs/screenshots || exit 1; done
+	@for t in $(OUT)/tools/shot_*; do \
+	  [ -f "$$t" ] && [ -x "$$t" ] || continue; \
+	  QT_QPA_PLATFORM=offscreen "$$t" docs/screenshots || exit 1; \
+	done
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan: deps
