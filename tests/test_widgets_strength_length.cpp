@@ -1,5 +1,6 @@
 // The meter's ripple shape and the stepper's make-up; easing, bands, clamping and hold-to-repeat
 // are checked in test_widgets_strength_meter.
+#include "support/render_widget.h"
 #include "support/test_home.h"
 #include "ui/widgets/length_stepper.h"
 #include "ui/widgets/strength_meter.h"
@@ -28,17 +29,6 @@ public:
 
 using ui::WidgetTestAccess;
 
-namespace {
-
-QImage render(QWidget& widget) {
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), {});
-    return image;
-}
-
-} // namespace
-
 class TestWidgetsStrengthLength : public QObject {
     Q_OBJECT
     std::optional<testing_support::TestHome> home_;
@@ -63,11 +53,11 @@ private slots:
         ui::StrengthMeter meter(5);
         meter.resize(184, 5);
         WidgetTestAccess::show(meter, display, 0.0);
-        const QImage plain = render(meter);
+        const QImage plain = testing_support::render_widget(meter);
         WidgetTestAccess::show(meter, display, 1.0);
-        QCOMPARE(render(meter) != plain, wavy);
+        QCOMPARE(testing_support::render_widget(meter) != plain, wavy);
         WidgetTestAccess::show(meter, display, 0.01); // a ripple this faint is over
-        QCOMPARE(render(meter), plain);
+        QCOMPARE(testing_support::render_widget(meter), plain);
     }
 
     void stepper_make_up() {

@@ -1,3 +1,4 @@
+#include "support/render_widget.h"
 #include "support/test_home.h"
 #include "ui/widgets/length_stepper.h"
 #include "ui/widgets/strength_meter.h"
@@ -33,13 +34,6 @@ using ui::StrengthMeter;
 using ui::WidgetTestAccess;
 
 namespace {
-
-QImage render(QWidget& widget) {
-    QImage image(widget.size(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), {});
-    return image;
-}
 
 bool close(const QColor& a, const QColor& b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
@@ -113,7 +107,7 @@ private slots:
         meter.resize(400, 6);
         meter.set_value(score);
         ticks_until_rest(meter);
-        const QImage image = render(meter);
+        const QImage image = testing_support::render_widget(meter);
         const int w = 400 * score / 100;
         QCOMPARE(image.pixelColor(w + 10, 3), QColor("#1a1230"));
         // Near its ends the gradient has all but reached its stops.
@@ -125,7 +119,7 @@ private slots:
         StrengthMeter meter(6);
         meter.resize(100, 6);
         WidgetTestAccess::display_ref(meter) = 0.0;
-        QCOMPARE(render(meter).pixelColor(3, 3), QColor("#1a1230"));
+        QCOMPARE(testing_support::render_widget(meter).pixelColor(3, 3), QColor("#1a1230"));
     }
 
     void stepper_clamps_and_emits_only_on_change() {
