@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace core::store {
 
 namespace {
@@ -87,6 +91,20 @@ void append_file(const QString& path, const QByteArray& bytes) {
         write_failed(path, file.errorString());
     if (file.write(bytes) != bytes.size() || !file.flush())
         write_failed(path, file.errorString());
+}
+
+std::optional<FileStamp> file_stamp(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    const auto ns = [](const timespec& t) { return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec; };
+    return FileStamp{quint64(info.st_dev), quint64(info.st_ino), qint64(info.st_size), ns(info.st_mtim),
+                     ns(info.st_ctim)};
+#else
+    Q_UNUSED(path);
+    return std::nullopt;
+#endif
 }
 
 Json read_json_file(const QString& path) {

@@ -5,6 +5,7 @@
 #include "core/store_error.h"
 
 #include <QString>
+#include <optional>
 
 namespace core::store {
 
@@ -22,6 +23,18 @@ void write_file(const QString& path, const QByteArray& bytes);
 QByteArray read_file(const QString& path);
 // Appends bytes (audit.jsonl); creates the file with mode 0600.
 void append_file(const QString& path, const QByteArray& bytes);
+
+// What tells one version of a file on disk from another, for reading a file again only once it
+// has changed. Missing where the file is missing, or where the system does not say.
+struct FileStamp {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = 0;
+    qint64 modified_ns = 0;
+    qint64 changed_ns = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+std::optional<FileStamp> file_stamp(const QString& path);
 
 // Plain JSON files (config.json, vaultgroups.json, audit.json, the export file).
 Json read_json_file(const QString& path);

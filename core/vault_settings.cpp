@@ -196,8 +196,24 @@ VerifyResult verify_master_password(const QString& password) {
     return {false, QStringLiteral("Incorrect password. %1 attempt(s) left.").arg(MAX_ATTEMPTS - attempts), 0};
 }
 
+// The card's border animation asks for the theme 25 times a second, so the answer is kept and
+// config.json parsed again only when the file on disk has changed. Nothing else is kept: the
+// lockout and password settings are always read afresh.
 QString get_theme() {
-    return json::text(_load_config(), "theme", QStringLiteral("dark"));
+    struct Reading {
+        QString path;
+        store::FileStamp stamp;
+        QString theme;
+    };
+    static std::optional<Reading> last;
+    const QString path = CONFIG_FILE();
+    const std::optional<store::FileStamp> stamp = store::file_stamp(path);
+    if (stamp && last && last->path == path && last->stamp == *stamp)
+        return last->theme;
+    const QString theme = json::text(_load_config(), "theme", QStringLiteral("dark"));
+    if (stamp)
+        last = Reading{path, *stamp, theme};
+    return theme;
 }
 
 int get_auto_lock_minutes() {

@@ -154,6 +154,22 @@ private slots:
         QVERIFY(!vault::get_auto_clear_clipboard());
     }
 
+    // The theme is kept between readings; every change of the file must still show at once.
+    void theme_follows_every_change_of_the_file() {
+        testing_support::TestHome home;
+        write_raw(vault::CONFIG_FILE(), "{\"theme\": \"blood\"}");
+        QCOMPARE(vault::get_theme(), QStringLiteral("blood"));
+        QCOMPARE(vault::get_theme(), QStringLiteral("blood"));
+        write_raw(vault::CONFIG_FILE(), "{\"theme\": \"dark\"}"); // rewritten in place
+        QCOMPARE(vault::get_theme(), QStringLiteral("dark"));
+        core::store::write_file(vault::CONFIG_FILE(), "{\"theme\": \"blue\"}"); // same size, new file
+        QCOMPARE(vault::get_theme(), QStringLiteral("blue"));
+        write_raw(vault::CONFIG_FILE(), "{\"theme\": ");
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::get_theme());
+        QVERIFY(QFile::remove(vault::CONFIG_FILE()));
+        QCOMPARE(vault::get_theme(), QStringLiteral("dark"));
+    }
+
     void hand_edited_values_of_another_type_count_as_absent() {
         testing_support::TestHome home;
         testing_support::FakeClock clock;
