@@ -74,17 +74,14 @@ void fill_in_bands(QPainter& painter, const QRectF& rect, const QBrush& brush) {
             QRectF(rect.left(), top, rect.width(), std::min<double>(BAND_ROWS, rect.bottom() - top)), brush);
 }
 
-void blit_in_bands(QPainter& painter, const QImage& image, const QRegion& region) {
-    const qreal ratio = image.devicePixelRatio();
+void blit_pieces(QPainter& painter, const QImage& image, QPoint origin, const QRegion& region) {
+    if (region.isEmpty())
+        return;
     for (const QRect& piece : region) {
-        for (int top = piece.top(); top <= piece.bottom(); top += BAND_ROWS) {
-            const QRectF band(piece.left(), top, piece.width(),
-                              std::min(BAND_ROWS, piece.bottom() + 1 - top));
-            painter.drawImage(
-                band.topLeft(), image,
-                QRectF(band.x() * ratio, band.y() * ratio, band.width() * ratio, band.height() * ratio));
-        }
+        painter.setClipRect(piece);
+        painter.drawImage(origin, image);
     }
+    painter.setClipping(false);
 }
 
 void TintedMask::reset(const QSize& size, qreal ratio) {

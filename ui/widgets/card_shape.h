@@ -41,8 +41,10 @@ void update_in_pieces(QWidget* widget, const QRegion& region);
 // than about a hundred scan lines to its thread pool; for the thin strips repainted 25 times a
 // second the hand-over costs many times the painting itself.
 void fill_in_bands(QPainter& painter, const QRectF& rect, const QBrush& brush);
-// Draws the parts of `image` (widget-sized, any device pixel ratio) that lie in `region`.
-void blit_in_bands(QPainter& painter, const QImage& image, const QRegion& region);
+// Draws the parts of `image` (any device pixel ratio), placed with its top left at `origin`, that
+// lie in `region`, each piece under a clip of its own rectangle: under the many-rectangle clip of a
+// repaint, Qt would blend the pixels span by span rather than row by row.
+void blit_pieces(QPainter& painter, const QImage& image, QPoint origin, const QRegion& region);
 
 // A shape's coverage, one level from 1 to 255 per device pixel it touches, turned into the
 // premultiplied pixels of one colour. A new colour costs a table of 256 entries and one store per

@@ -30,6 +30,7 @@ enum SpriteKind {
     trail_sprite,
     haze_left,
     haze_right,
+    floor_and_fade,
 };
 
 QImage transparent_image(QSize size) {
@@ -65,7 +66,7 @@ QImage EqPaintCache::_backdrop(int width, int height, int ambient_alpha) {
     const int key = std::max(0, ambient_alpha);
     auto it = _backdrops.find(key);
     if (it == _backdrops.end()) {
-        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        QImage image(width, height, QImage::Format_RGB32);
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         eq_paint_background(p, width, height);
@@ -106,8 +107,8 @@ void EqPaintCache::paint(QPainter& p, const EqScene& scene) {
 
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    // The backdrop is opaque, so drawing it over whatever was there replaces it; that is the
-    // fast path for a blit (replacing through the Source mode is slower).
+    // The backdrop is opaque and kept without an alpha channel, so Qt copies its rows over whatever
+    // was there instead of blending them pixel by pixel.
     p.drawImage(0, 0, _backdrop(f.width, f.height, eq_ambient_alpha(scene)));
 
     std::vector<EqBar> bars;
@@ -185,8 +186,12 @@ void EqPaintCache::paint(QPainter& p, const EqScene& scene) {
         }
     }
 
-    eq_paint_floor(p, f);
-    eq_paint_reflection_fade(p, f);
+    const QRect floor(0, f.zone - 1, f.width, f.height - f.zone + 1);
+    p.drawImage(floor.topLeft(), _sprite({floor_and_fade, {static_cast<int>(140 * f.a), 0, 0, 0, 0}}, floor,
+                                         [&](QPainter& sp) {
+                                             eq_paint_floor(sp, f);
+                                             eq_paint_reflection_fade(sp, f);
+                                         }));
 
     for (const EqTrailPoint& point : scene.trail) {
         const double tr = 6.0 * point.strength;

@@ -12,7 +12,7 @@
 
 namespace ui {
 
-using card_shape::blit_in_bands;
+using card_shape::blit_pieces;
 using card_shape::fill_in_bands;
 
 namespace {
@@ -41,6 +41,25 @@ std::optional<GlowCard::Look> GlowCard::_parse(const QString& style) {
     return look;
 }
 
+std::optional<GlowCard::Look> GlowCard::_look_of(const QString& style) {
+    constexpr qsizetype kept = 1024;
+    auto it = _parsed.constFind(style);
+    if (it != _parsed.constEnd())
+        return *it;
+    if (_parsed.size() >= kept)
+        _parsed.clear();
+    return *_parsed.insert(style, _parse(style));
+}
+
+const QRegion& GlowCard::_edge_region() {
+    if (_edge_size != size() || _edge_radius != radius()) {
+        _edge_size = size();
+        _edge_radius = radius();
+        _edge = card_shape::edge_region(rect(), _edge_radius);
+    }
+    return _edge;
+}
+
 void GlowCard::set_card_style(const QString& style) {
     if (style == _style_text)
         return;
@@ -48,7 +67,7 @@ void GlowCard::set_card_style(const QString& style) {
     const bool had_look = _look.has_value();
     const QColor old_background = had_look ? _look->background : QColor();
     _style_text = style;
-    _look = _parse(style);
+    _look = _look_of(style);
     if (radius() != old_radius) {
         ++_revision;
         _follow_geometry();
@@ -57,7 +76,7 @@ void GlowCard::set_card_style(const QString& style) {
         ++_revision;
         update();
     } else {
-        card_shape::update_in_pieces(this, card_shape::edge_region(rect(), radius()));
+        card_shape::update_in_pieces(this, _edge_region());
     }
 }
 
@@ -173,7 +192,7 @@ void GlowCard::_ensure_arcs() {
 void GlowCard::paintEvent(QPaintEvent* event) {
     _ensure_base();
     QPainter painter(this);
-    blit_in_bands(painter, _base, event->region());
+    blit_pieces(painter, _base, QPoint(0, 0), event->region());
     if (!_look || _look->border_width <= 0.0)
         return;
     _ensure_arcs();

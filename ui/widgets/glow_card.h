@@ -4,6 +4,8 @@
 #include "ui/widgets/card_shape.h"
 
 #include <QColor>
+#include <QHash>
+#include <QRegion>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -90,7 +92,16 @@ private:
     std::optional<ArcKey> _arcs_shape;
     QColor _arcs_colour;
 
+    // The border animation cycles through a few hundred style texts; each is read once.
+    QHash<QString, std::optional<Look>> _parsed;
+    // The edge band of the current size and radius, which every change of border colour repaints.
+    QRegion _edge;
+    QSize _edge_size;
+    int _edge_radius = -1;
+
     static std::optional<Look> _parse(const QString& style);
+    std::optional<Look> _look_of(const QString& style);
+    const QRegion& _edge_region();
     void _ensure_base();
     void _ensure_arcs();
     void _paint_scan_lines(QPainter& painter) const;

@@ -21,12 +21,14 @@ GlowHalo::GlowHalo(QWidget* window) : QWidget(window) {
 }
 
 void GlowHalo::set_shape(const QRect& card, int radius) {
-    if (card == _card && radius == _radius && _glow.device_size() == size() * devicePixelRatioF())
+    const qreal ratio = devicePixelRatioF();
+    if (card == _card && radius == _radius && !_pieces.empty() &&
+        _pieces.front().glow.device_size() == _pieces.front().area.size() * ratio)
         return;
     _card = card;
     _radius = radius;
     _layout();
-    _glow.tint(_colour, GLOW_EDGE);
+    _tint();
     update();
 }
 
@@ -34,31 +36,35 @@ void GlowHalo::set_colour(const QColor& colour) {
     if (colour == _colour)
         return;
     _colour = colour;
-    _glow.tint(_colour, GLOW_EDGE);
-    card_shape::update_in_pieces(this, _glow_region());
+    _tint();
+    card_shape::update_in_pieces(this, _region);
 }
 
-QRegion GlowHalo::_glow_region() const {
-    return QRegion(rect()) - QRegion(_card) + card_shape::edge_region(_card, _radius);
+void GlowHalo::_tint() {
+    for (Piece& piece : _pieces)
+        piece.glow.tint(_colour, GLOW_EDGE);
 }
 
-// The device pixels that carry glow: those outside the card's rectangle and those in its edge
-// band, where the rounded corners let the glow through. Coverage 255 is the strength at the edge.
+// The pixels that carry glow: those outside the card's rectangle and, in its corners, those of
+// its edge band, where the rounded corners let the glow through (along the straight edges the
+// opaque card covers it). Coverage 255 is the strength at the edge.
 void GlowHalo::_layout() {
     const qreal ratio = devicePixelRatioF();
-    _glow.reset(size(), ratio);
-    const QRect bounds(QPoint(0, 0), _glow.device_size());
-    for (const QRect& piece : _glow_region()) {
-        const QRect device =
-            QRectF(piece.x() * ratio, piece.y() * ratio, piece.width() * ratio, piece.height() * ratio)
-                .toAlignedRect() &
-            bounds;
-        for (int y = device.top(); y <= device.bottom(); ++y) {
-            for (int x = device.left(); x <= device.right(); ++x) {
-                const double d = card_shape::distance_outside(QRectF(_card), _radius, (x + 0.5) / ratio,
-                                                              (y + 0.5) / ratio);
-                _glow.cover(x, y,
-                            static_cast<int>(std::lround(255 * std::exp(-std::max(0.0, d) / GLOW_DECAY))));
+    QRegion corners;
+    for (const QRect& square : card_shape::corner_squares(_card, _radius))
+        corners += square;
+    _region = QRegion(rect()) - QRegion(_card) + (card_shape::edge_region(_card, _radius) & corners);
+    _pieces.clear();
+    for (const QRect& area : _region) {
+        Piece& piece = _pieces.emplace_back(Piece{area, {}});
+        piece.glow.reset(area.size(), ratio);
+        const QSize device = piece.glow.device_size();
+        for (int y = 0; y < device.height(); ++y) {
+            for (int x = 0; x < device.width(); ++x) {
+                const double d = card_shape::distance_outside(QRectF(_card), _radius, area.x() + (x + 0.5) / ratio,
+                                                              area.y() + (y + 0.5) / ratio);
+                piece.glow.cover(x, y,
+                                 static_cast<int>(std::lround(255 * std::exp(-std::max(0.0, d) / GLOW_DECAY))));
             }
         }
     }
@@ -68,7 +74,8 @@ void GlowHalo::paintEvent(QPaintEvent* event) {
     if (!_colour.isValid())
         return;
     QPainter painter(this);
-    card_shape::blit_in_bands(painter, _glow.image(), event->region());
+    for (const Piece& piece : _pieces)
+        card_shape::blit_pieces(painter, piece.glow.image(), piece.area.topLeft(), event->region() & piece.area);
 }
 
 } // namespace ui

@@ -4,7 +4,9 @@
 
 #include <QColor>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
+#include <vector>
 
 namespace ui {
 
@@ -23,13 +25,21 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One rectangle of the glow with its own pixels: kept apart, the tall sides take a few
+    // pages of memory rather than one page per row of a window-sized picture.
+    struct Piece {
+        QRect area;
+        card_shape::TintedMask glow;
+    };
+
     QRect _card;
     int _radius = 0;
     QColor _colour;
-    card_shape::TintedMask _glow;
+    QRegion _region;
+    std::vector<Piece> _pieces;
 
     void _layout();
-    QRegion _glow_region() const;
+    void _tint();
 };
 
 } // namespace ui
