@@ -7,6 +7,8 @@
 #include "core/json.h"
 #include "core/vault.h"
 #include "cpu_time.h"
+#include "ticker.h"
+#include "ui/widgets/card_shape.h"
 #include "ui/dashboard.h"
 #include "ui/update_check.h"
 
@@ -14,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -37,6 +40,23 @@ void fill_vault(const core::vault::Vault& vault, int entries) {
     vault._write(list);
 }
 
+// Shows the window, lets it settle, then leaves it alone for IDLE_MS.
+struct IdleReading {
+    double percent = 0.0; // CPU time as a share of one core
+    double seconds = 0.0; // wall time measured
+};
+
+IdleReading read_idle(QWidget& window) {
+    window.show();
+    run_events_for(SETTLE_MS);
+    QElapsedTimer wall;
+    const double cpu_start = process_cpu_seconds();
+    wall.start();
+    run_events_for(IDLE_MS);
+    const double seconds = static_cast<double>(wall.nsecsElapsed()) / 1e9;
+    return {100.0 * (process_cpu_seconds() - cpu_start) / seconds, seconds};
+}
+
 void BM_IdleCpu(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     double percent = 0.0;
@@ -48,15 +68,9 @@ void BM_IdleCpu(benchmark::State& state) {
         fill_vault(core::vault::Vault(), entries);
         {
             ui::Dashboard dash;
-            dash.show();
-            run_events_for(SETTLE_MS);
-            QElapsedTimer wall;
-            const double cpu_start = process_cpu_seconds();
-            wall.start();
-            run_events_for(IDLE_MS);
-            const double cpu = process_cpu_seconds() - cpu_start;
-            percent = 100.0 * cpu / (static_cast<double>(wall.nsecsElapsed()) / 1e9);
-            state.SetIterationTime(static_cast<double>(wall.nsecsElapsed()) / 1e9);
+            const IdleReading reading = read_idle(dash);
+            percent = reading.percent;
+            state.SetIterationTime(reading.seconds);
         }
         core::vault::forget_storage_key();
         qputenv("HOME", old_home);
@@ -67,6 +81,42 @@ void BM_IdleCpu(benchmark::State& state) {
 }
 
 BENCHMARK(BM_IdleCpu)->Arg(0)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+// The same repaints as the idle main window with nothing painted: a translucent window of the
+// same size in which stand-ins of the equaliser (every 14 ms), the power button (20 ms) and the
+// notes button (16 ms) repaint, and the card's edge and glow ring is repainted every 40 ms. What
+// this costs is Qt's own share of the figure above.
+void BM_IdleFloor(benchmark::State& state) {
+    double percent = 0.0;
+    for (auto _ : state) {
+        QWidget window;
+        window.setFixedSize(920, 660);
+        window.setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+        window.setAttribute(Qt::WA_TranslucentBackground);
+        const QRect card(8, 8, 904, 644);
+        const QRegion ring = QRegion(window.rect()) - QRegion(card) + ui::card_shape::edge_region(card, 18);
+        auto* border = new bench::Ticker(window.size(), 40, false, ring);
+        border->setParent(&window);
+        const struct {
+            QSize size;
+            int period_ms;
+            QPoint at;
+        } controls[] = {{{206, 100}, 14, {37, 96}}, {{64, 64}, 20, {120, 520}}, {{36, 36}, 16, {800, 13}}};
+        for (const auto& control : controls) {
+            auto* ticker = new bench::Ticker(control.size, control.period_ms, true);
+            ticker->setParent(&window);
+            ticker->move(control.at);
+        }
+        const IdleReading reading = read_idle(window);
+        percent = reading.percent;
+        state.SetIterationTime(reading.seconds);
+    }
+    state.counters["cpu_percent"] = percent;
+    std::printf("idle CPU of the same repaints with nothing painted: %.2f %% of one core\n", percent);
+    std::fflush(stdout);
+}
+
+BENCHMARK(BM_IdleFloor)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 //   bench_widgets_paint --benchmark_filter=Equaliser
 #include "app/resources.h"
 #include "cpu_time.h"
+#include "ticker.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
@@ -50,6 +51,7 @@ using ui::WidgetTestAccess;
 
 using bench::process_cpu_seconds;
 using bench::run_events_for;
+using bench::Ticker;
 
 namespace {
 
@@ -189,26 +191,6 @@ void BM_ScanIndicator(benchmark::State& state) {
     time_paint(state, scan, [&] { WidgetTestAccess::tick(scan); });
 }
 BENCHMARK(BM_ScanIndicator)->Unit(benchmark::kMicrosecond);
-
-// What Qt's timers and repaints cost here by themselves: a widget that repaints on a timer,
-// painting nothing worth mentioning.
-class Ticker : public QWidget {
-public:
-    Ticker(QSize size, int period_ms, bool opaque) {
-        setFixedSize(size);
-        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
-        auto* timer = new QTimer(this);
-        connect(timer, &QTimer::timeout, this, qOverload<>(&QWidget::update));
-        timer->start(period_ms);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        if (testAttribute(Qt::WA_OpaquePaintEvent))
-            p.fillRect(rect(), Qt::black);
-    }
-};
 
 // The controls of an idle main window, in one window at their sizes, left to animate: the
 // equaliser (off), the power button (off) and the note button repaint all the time; the others
