@@ -140,6 +140,20 @@ void GlowCard::_ensure_base() {
     const BaseKey key{size(), ratio, !_look, _look ? _look->background.rgba() : 0u, radius(), _scan_lines};
     if (_base_key == key)
         return;
+    _paint_base(key);
+    _edge_base.clear();
+    for (const QRect& area : _edge_region()) {
+        const QRect device = QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
+                                    area.height() * ratio)
+                                 .toAlignedRect();
+        QImage pixels = _base.copy(device);
+        pixels.setDevicePixelRatio(ratio);
+        _edge_base.push_back({area, pixels});
+    }
+}
+
+void GlowCard::_paint_base(const BaseKey& key) {
+    const qreal ratio = key.ratio;
     _base_key = key;
     _base = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
     _base.setDevicePixelRatio(ratio);
@@ -192,7 +206,9 @@ void GlowCard::_ensure_arcs() {
 void GlowCard::paintEvent(QPaintEvent* event) {
     _ensure_base();
     QPainter painter(this);
-    blit_pieces(painter, _base, QPoint(0, 0), event->region());
+    blit_pieces(painter, _base, QPoint(0, 0), event->region() - _edge_region());
+    for (const EdgePiece& piece : _edge_base)
+        blit_pieces(painter, piece.pixels, piece.area.topLeft(), event->region() & piece.area);
     if (!_look || _look->border_width <= 0.0)
         return;
     _ensure_arcs();

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -80,6 +81,13 @@ private:
     quint64 _revision = 0;
     // The card without its border (background and scan lines), or the style sheet's whole look.
     QImage _base;
+    // The same pixels for each rectangle of the edge band, kept apart: the band is what the
+    // border's colour changes repaint, and a compact copy spares a page of memory per row.
+    struct EdgePiece {
+        QRect area;
+        QImage pixels;
+    };
+    std::vector<EdgePiece> _edge_base;
     std::optional<BaseKey> _base_key;
     // The border's four corner arcs: their shape for one radius and width, tinted for one colour.
     struct ArcKey {
@@ -103,6 +111,7 @@ private:
     std::optional<Look> _look_of(const QString& style);
     const QRegion& _edge_region();
     void _ensure_base();
+    void _paint_base(const BaseKey& key);
     void _ensure_arcs();
     void _paint_scan_lines(QPainter& painter) const;
     void _follow_geometry();
