@@ -8,9 +8,9 @@
 #include "core/vault.h"
 #include "cpu_time.h"
 #include "ticker.h"
-#include "ui/widgets/card_shape.h"
 #include "ui/dashboard.h"
 #include "ui/update_check.h"
+#include "ui/widgets/card_shape.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -143,9 +143,9 @@ void GlowCard::_ensure_base() {
     _paint_base(key);
     _edge_base.clear();
     for (const QRect& area : _edge_region()) {
-        const QRect device = QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio,
-                                    area.height() * ratio)
-                                 .toAlignedRect();
+        const QRect device =
+            QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio)
+                .toAlignedRect();
         QImage pixels = _base.copy(device);
         pixels.setDevicePixelRatio(ratio);
         _edge_base.push_back({area, pixels});

@@ -5,8 +5,8 @@
 
 #include <QColor>
 #include <QHash>
-#include <QRegion>
 #include <QImage>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <array>

@@ -61,10 +61,10 @@ void GlowHalo::_layout() {
         const QSize device = piece.glow.device_size();
         for (int y = 0; y < device.height(); ++y) {
             for (int x = 0; x < device.width(); ++x) {
-                const double d = card_shape::distance_outside(QRectF(_card), _radius, area.x() + (x + 0.5) / ratio,
-                                                              area.y() + (y + 0.5) / ratio);
-                piece.glow.cover(x, y,
-                                 static_cast<int>(std::lround(255 * std::exp(-std::max(0.0, d) / GLOW_DECAY))));
+                const double d = card_shape::distance_outside(
+                    QRectF(_card), _radius, area.x() + (x + 0.5) / ratio, area.y() + (y + 0.5) / ratio);
+                piece.glow.cover(
+                    x, y, static_cast<int>(std::lround(255 * std::exp(-std::max(0.0, d) / GLOW_DECAY))));
             }
         }
     }
@@ -75,7 +75,8 @@ void GlowHalo::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     for (const Piece& piece : _pieces)
-        card_shape::blit_pieces(painter, piece.glow.image(), piece.area.topLeft(), event->region() & piece.area);
+        card_shape::blit_pieces(painter, piece.glow.image(), piece.area.topLeft(),
+                                event->region() & piece.area);
 }
 
 } // namespace ui
