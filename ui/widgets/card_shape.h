@@ -37,7 +37,7 @@ double distance_outside(const QRectF& rect, double radius, double x, double y);
 // whole window), so the thin pieces along the edge are updated one rectangle at a time.
 void update_in_pieces(QWidget* widget, const QRegion& region);
 
-// Fills and blits in bands of under a hundred rows. Qt's raster engine hands an operation of more
+// Fills in bands of under a hundred rows. Qt's raster engine hands an operation of more
 // than about a hundred scan lines to its thread pool; for the thin strips repainted 25 times a
 // second the hand-over costs many times the painting itself.
 void fill_in_bands(QPainter& painter, const QRectF& rect, const QBrush& brush);
