@@ -11,7 +11,8 @@ PACKAGES := build-essential cmake pkg-config clang-format \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check install install-check
+.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check install install-check \
+        mobile-check mobile-screenshots
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -86,6 +87,17 @@ package-check: configure
 	rm -rf "$$home"; \
 	[ $$status -eq 124 ] || { echo "package-check: the packaged program ended at once (status $$status)"; exit 1; }; \
 	echo "package-check: passed in $$(( $$(date +%s) - start )) s"
+
+# `QuillVane --apk` with the system package installer and the Android build faked on PATH, then the
+# assembled mobile/ project built with this machine's Qt (its host preset) and the mobile
+# program's smoke test run offscreen.
+mobile-check: configure
+	cmake --build $(OUT) --target QuillVane -j $(JOBS)
+	@env -u MAKEFLAGS -u MAKELEVEL CMAKE_BUILD_PARALLEL_LEVEL=$(JOBS) sh mobile/tests/mobile_check.sh $(OUT)/QuillVane
+
+# The mobile program's main screens at a phone's size, into docs/screenshots/mobile_*.png.
+mobile-screenshots: mobile-check
+	QT_QPA_PLATFORM=offscreen mobile/build/host/tests/mobile_shots docs/screenshots
 
 # Installs a release build that finds its style sheets and icon under PREFIX/share/quillvane, with a
 # desktop entry and icon so it shows in the application menu on Linux.

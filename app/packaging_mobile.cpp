@@ -1,6 +1,8 @@
 #include "app/packaging_mobile.h"
 
+#include "app/packaging_closure.h"
 #include "app/packaging_files.h"
+#include "app/packaging_mobile_project.h"
 #include "app/packaging_process.h"
 
 #include <QDir>
@@ -13,6 +15,8 @@ namespace {
 const QString MOBILE_TOOL = QStringLiteral("cmake");
 // The storage and generator modules of core/.
 const QStringList MOBILE_MODULES = {QStringLiteral("vault"), QStringLiteral("password_generator")};
+// The core library's target: the mobile project builds core/ with the desktop's own listfile.
+const QString CORE_LISTFILE = QStringLiteral("CMakeLists.txt");
 const QStringList SYSTEM_PACKAGES = {
     QStringLiteral("git"),        QStringLiteral("zip"),
     QStringLiteral("unzip"),      QStringLiteral("openjdk-17-jdk"),
@@ -38,25 +42,30 @@ QString apk_hint() {
     return QStringLiteral("APK: mobile/bin/%1-%2-arm64-v8a-debug.apk").arg(APP_NAME, APP_VERSION);
 }
 
-// A header or source file of `module`: `vault.h`, `vault_entries.cpp`, ...
-bool belongs_to(const QFileInfo& file, const QString& module) {
-    const QString suffix = file.suffix();
-    const QString name = file.completeBaseName();
-    return (suffix == QLatin1String("h") || suffix == QLatin1String("cpp")) &&
-           (name == module || name.startsWith(module + QLatin1Char('_')));
-}
-
+// The core sources the storage and generator modules need, then the core library's own listfile.
 void sync_core(const Layout& layout, Console& console, const QString& mobile_core) {
     const QDir core(QDir(layout.BASE).filePath(QStringLiteral("core")));
-    const QFileInfoList files = core.entryInfoList(QDir::Files, QDir::Name);
-    for (const QString& module : MOBILE_MODULES) {
-        for (const QFileInfo& file : files) {
-            if (!belongs_to(file, module))
-                continue;
-            copy_file(console, file.filePath(), QDir(mobile_core).filePath(file.fileName()));
-            console.ok(QStringLiteral("Synced core/") + file.fileName());
-        }
+    QStringList files = core_closure(core.path(), MOBILE_MODULES);
+    if (QFileInfo(core.filePath(CORE_LISTFILE)).isFile())
+        files << CORE_LISTFILE;
+    // A core file copied by an earlier run and no longer needed would still be built there.
+    const QDir copied(mobile_core);
+    for (const QString& stale :
+         copied.entryList({QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files)) {
+        if (!files.contains(stale))
+            remove_path(copied.filePath(stale));
     }
+    for (const QString& file : files) {
+        copy_file(console, core.filePath(file), copied.filePath(file));
+        console.ok(QStringLiteral("Synced core/") + file);
+    }
+}
+
+// Written as the platform's text, ending with a line break, reported with its name.
+void write_project_file(const Layout& layout, Console& console, const QString& name,
+                        const QStringList& lines) {
+    write_lines(console, layout, QDir(layout.MOBILE).filePath(name), lines, true);
+    console.ok(name + QStringLiteral(" written"));
 }
 
 void place_entry(const Layout& layout, Console& console) {
@@ -114,8 +123,7 @@ QString built_package(const Layout& layout) {
 } // namespace
 
 QStringList mobile_debug_command() {
-    return {MOBILE_TOOL, QStringLiteral("--workflow"), QStringLiteral("--preset"),
-            QStringLiteral("android-debug")};
+    return {MOBILE_TOOL, QStringLiteral("--workflow"), QStringLiteral("--preset"), ANDROID_PRESET};
 }
 
 QStringList mobile_descriptor() {
@@ -170,15 +178,13 @@ void setup_mobile(const Layout& layout, Console& console) {
     const QString mobile_core = QDir(layout.MOBILE).filePath(QStringLiteral("core"));
     make_dir(console, mobile_core);
     sync_core(layout, console, mobile_core);
-    // CMake's counterpart of a package marker: an (empty) listfile lets the build add `core`.
-    write_lines(console, layout, QDir(mobile_core).filePath(QStringLiteral("CMakeLists.txt")), {}, false);
 
-    const QDir mobile(layout.MOBILE);
-    write_lines(console, layout, mobile.filePath(MOBILE_DESCRIPTOR), mobile_descriptor(), true);
-    console.ok(MOBILE_DESCRIPTOR + QStringLiteral(" written"));
+    write_project_file(layout, console, MOBILE_DESCRIPTOR, mobile_descriptor());
+    write_project_file(layout, console, MOBILE_CMAKELISTS, mobile_cmakelists());
+    write_project_file(layout, console, MOBILE_PRESETS, mobile_presets());
     place_entry(layout, console);
-    write_lines(console, layout, mobile.filePath(QStringLiteral("README.md")), mobile_readme(), true);
-    console.ok(QStringLiteral("README.md written"));
+    write_project_file(layout, console, QStringLiteral("README.md"), mobile_readme());
+    write_project_file(layout, console, MOBILE_DEPENDENCIES, mobile_dependencies_note());
 }
 
 void build_apk(const Layout& layout, Console& console) {

@@ -21,7 +21,9 @@ QStringList mobile_debug_command();
 QStringList mobile_descriptor();
 QStringList mobile_readme();
 
-// Assembles MOBILE: the storage and generator sources, the descriptor, the entry file, the README.
+// Assembles MOBILE: the core sources the storage and generator need with the core library's
+// listfile, the descriptor, the CMake project and presets, the entry file, the README and the note
+// on the Android libraries.
 void setup_mobile(const Layout& layout, Console& console);
 void build_apk(const Layout& layout, Console& console);
 

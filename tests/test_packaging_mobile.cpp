@@ -3,23 +3,58 @@
 #include "test_packaging_fakes.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 using namespace packaging_testing;
 
 namespace {
 
-// A source tree with the storage and generator modules, another core module and the mobile
-// program's entry source.
+// A source tree with the storage and generator modules, the core files they need (named in
+// both include forms, one implemented by a source of another name), another core module that
+// they do not need, the core library's listfile and the mobile program's entry source.
 void write_sources(const Fixture& fixture) {
-    fixture.write(QStringLiteral("core/vault.h"), "// vault\n");
-    fixture.write(QStringLiteral("core/vault_entries.cpp"), "// entries\n");
-    fixture.write(QStringLiteral("core/password_generator.cpp"), "// generator\n");
+    fixture.write(QStringLiteral("core/vault.h"), "#include \"core/vault_entries.h\"\n");
+    fixture.write(QStringLiteral("core/vault_entries.h"), "#include <QString>\n#include \"core/store.h\"\n");
+    fixture.write(QStringLiteral("core/vault_entries.cpp"),
+                  "#include \"core/vault_entries.h\"\n  #  include \"core/clock.h\"\n");
     fixture.write(QStringLiteral("core/password_generator.h"), "// generator header\n");
-    fixture.write(QStringLiteral("core/store.h"), "// not part of the mobile project\n");
+    fixture.write(QStringLiteral("core/password_generator.cpp"),
+                  "#include \"core/password_generator.h\"\n#include \"crypto.h\"\n");
+    fixture.write(QStringLiteral("core/store.h"), "#include \"core/json.h\"\n");
+    fixture.write(QStringLiteral("core/store.cpp"), "#include \"core/store.h\"\n");
+    fixture.write(QStringLiteral("core/storage_key.cpp"), "#include \"core/store.h\"\n");
+    fixture.write(QStringLiteral("core/json.h"), "// header only\n");
+    fixture.write(QStringLiteral("core/clock.h"), "// clock\n");
+    fixture.write(QStringLiteral("core/clock.cpp"), "#include \"core/clock.h\"\n");
+    fixture.write(QStringLiteral("core/crypto.h"), "// crypto\n");
+    fixture.write(QStringLiteral("core/crypto.cpp"), "#include \"core/crypto.h\"\n");
+    fixture.write(QStringLiteral("core/audit.h"), "#include \"core/json.h\"\n");
+    fixture.write(QStringLiteral("core/audit.cpp"), "#include \"core/audit.h\"\n#include \"core/store.h\"\n");
     fixture.write(QStringLiteral("core/vaultish.txt"), "not a source\n");
+    fixture.write(QStringLiteral("core/CMakeLists.txt"), "add_library(quillvane_core STATIC)\n");
     fixture.write(QStringLiteral("mobile/mobile_main.cpp"), "int main() { return 0; }\n");
 }
+
+// What the mobile project's core holds for write_sources, in the order synced.
+const QStringList SYNCED = {
+    QStringLiteral("vault.h"),
+    QStringLiteral("vault_entries.cpp"),
+    QStringLiteral("vault_entries.h"),
+    QStringLiteral("password_generator.cpp"),
+    QStringLiteral("password_generator.h"),
+    QStringLiteral("clock.cpp"),
+    QStringLiteral("clock.h"),
+    QStringLiteral("crypto.cpp"),
+    QStringLiteral("crypto.h"),
+    QStringLiteral("json.h"),
+    QStringLiteral("storage_key.cpp"),
+    QStringLiteral("store.cpp"),
+    QStringLiteral("store.h"),
+    QStringLiteral("CMakeLists.txt"),
+};
 
 void add_installers(FakeTools& tools) {
     tools.add(QStringLiteral("apt-get"));
@@ -27,16 +62,25 @@ void add_installers(FakeTools& tools) {
 }
 
 QString setup_output(const QString& mobile) {
+    QString synced;
+    for (const QString& file : SYNCED)
+        synced += QStringLiteral("  ok: Synced core/") + file + QLatin1Char('\n');
     return banner(QStringLiteral("QuillVane - Android APK Build"), QLatin1Char('#')) +
-           QStringLiteral("\n  > Assembling mobile project in %1/\n"
-                          "  ok: Synced core/vault.h\n"
-                          "  ok: Synced core/vault_entries.cpp\n"
-                          "  ok: Synced core/password_generator.cpp\n"
-                          "  ok: Synced core/password_generator.h\n"
-                          "  ok: android-build.ini written\n"
+           QStringLiteral("\n  > Assembling mobile project in %1/\n").arg(mobile) + synced +
+           QStringLiteral("  ok: android-build.ini written\n"
+                          "  ok: CMakeLists.txt written\n"
+                          "  ok: CMakePresets.json written\n"
                           "  ok: mobile/main.cpp ready from mobile_main.cpp\n"
-                          "  ok: README.md written\n")
-               .arg(mobile);
+                          "  ok: README.md written\n"
+                          "  ok: ANDROID_DEPENDENCIES.md written\n");
+}
+
+// The named presets of one kind in CMakePresets.json.
+QStringList preset_names(const QJsonObject& presets, const char* kind) {
+    QStringList names;
+    for (const QJsonValue& preset : presets.value(QLatin1String(kind)).toArray())
+        names << preset.toObject().value(QStringLiteral("name")).toString();
+    return names;
 }
 
 } // namespace
@@ -50,6 +94,7 @@ private slots:
         write_sources(fixture);
         add_cmake(fixture.tools, {});
         add_installers(fixture.tools);
+        fixture.write(QStringLiteral("mobile/core/removed_since.cpp"), "// from an earlier run\n");
         const QDateTime old_time = QDateTime::currentDateTimeUtc().addDays(-3);
         {
             QFile header(fixture.path(QStringLiteral("core/vault.h")));
@@ -70,16 +115,18 @@ private slots:
         QCOMPARE(outcome.status, 0);
         QCOMPARE(fixture.read(QStringLiteral("dist/QuillVane.apk")), QByteArray("apk"));
 
-        // The project: the module sources only, with their time stamps; the build's package marker;
-        // the entry file; the descriptor and the README byte for byte.
-        QCOMPARE(QDir(mobile + QStringLiteral("/core")).entryList(QDir::Files, QDir::Name),
-                 (QStringList{QStringLiteral("CMakeLists.txt"), QStringLiteral("password_generator.cpp"),
-                              QStringLiteral("password_generator.h"), QStringLiteral("vault.h"),
-                              QStringLiteral("vault_entries.cpp")}));
+        // The project: the sources the modules need and the core library's listfile, with their
+        // time stamps, and nothing left from an earlier run; the entry file; the descriptor and
+        // the README byte for byte; a CMake project over core/ with both workflow presets.
+        QStringList expected = SYNCED;
+        expected.sort();
+        QCOMPARE(QDir(mobile + QStringLiteral("/core")).entryList(QDir::Files, QDir::Name), expected);
         QCOMPARE(QFileInfo(mobile + QStringLiteral("/core/vault.h")).lastModified().toSecsSinceEpoch(),
                  old_time.toSecsSinceEpoch());
-        QCOMPARE(fixture.read(QStringLiteral("mobile/core/vault_entries.cpp")), QByteArray("// entries\n"));
-        QCOMPARE(QFileInfo(mobile + QStringLiteral("/core/CMakeLists.txt")).size(), 0);
+        for (const QString& file : SYNCED) {
+            QCOMPARE(fixture.read(QStringLiteral("mobile/core/") + file),
+                     fixture.read(QStringLiteral("core/") + file));
+        }
         QCOMPARE(fixture.read(QStringLiteral("mobile/main.cpp")), QByteArray("int main() { return 0; }\n"));
         QCOMPARE(fixture.read(QStringLiteral("mobile/android-build.ini")),
                  QByteArray("[app]\n"
@@ -118,6 +165,18 @@ private slots:
                             "```\n"
                             "\n"
                             "APK: mobile/bin/QuillVane-1.0.0-arm64-v8a-debug.apk\n"));
+
+        QVERIFY(fixture.read(QStringLiteral("mobile/CMakeLists.txt")).contains("\nadd_subdirectory(core)\n"));
+        QJsonParseError error;
+        const QJsonObject presets =
+            QJsonDocument::fromJson(fixture.read(QStringLiteral("mobile/CMakePresets.json")), &error)
+                .object();
+        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QStringList both{QStringLiteral("android-debug"), QStringLiteral("host")};
+        for (const char* kind : {"configurePresets", "buildPresets", "workflowPresets"})
+            QCOMPARE(preset_names(presets, kind), both);
+        QVERIFY(fixture.read(QStringLiteral("mobile/ANDROID_DEPENDENCIES.md"))
+                    .contains("QUILLVANE_ANDROID_DEPS"));
 
         const QStringList calls = fixture.tools.calls();
         QVERIFY(
@@ -173,13 +232,13 @@ private slots:
 
         const QString mobile = fixture.path(QStringLiteral("mobile"));
         if (entry_present) {
-            QVERIFY(outcome.output.contains(QStringLiteral("  ok: android-build.ini written\n"
+            QVERIFY(outcome.output.contains(QStringLiteral("  ok: CMakePresets.json written\n"
                                                            "  ok: mobile/main.cpp already present\n"
                                                            "  ok: README.md written\n")));
             QCOMPARE(fixture.read(QStringLiteral("mobile/main.cpp")), QByteArray("// kept\n"));
             QCOMPARE(outcome.status, 0);
         } else {
-            QVERIFY(outcome.output.endsWith(QStringLiteral("  ok: android-build.ini written\n"
+            QVERIFY(outcome.output.endsWith(QStringLiteral("  ok: CMakePresets.json written\n"
                                                            "  ERROR: mobile/main.cpp not found!\n"
                                                            "  Expected: %1/mobile_main.cpp\n")
                                                 .arg(mobile)));
