@@ -3,8 +3,8 @@ OUT      ?= out
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-# Debian packages the build, the tests, the benchmarks and the screenshots need.
-PACKAGES := build-essential cmake pkg-config clang-format \
+# Debian packages the build, the tests, the benchmarks, the mobile check and the screenshots need.
+PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             libssl-dev libargon2-dev nlohmann-json3-dev libbenchmark-dev \
             fonts-dejavu-core fonts-noto-color-emoji strace xvfb xauth imagemagick openssl

@@ -105,6 +105,7 @@ QStringList mobile_presets() {
     {
       "name": "host",
       "displayName": "This machine's Qt: the program, its smoke test and screenshots",
+      "generator": "Ninja",
       "binaryDir": "${sourceDir}/build/host",
       "cacheVariables": {
         "CMAKE_BUILD_TYPE": "Debug",
@@ -165,14 +166,15 @@ PATH=$ANDROID_NDK_ROOT/toolchains/llvm/prebuilt/linux-x86_64/bin:$PATH
 OpenSSL 3, from its release tarball (https://www.openssl.org/source/), static:
 
 ```
-./Configure android-arm64 -D__ANDROID_API__=26 no-shared no-tests --prefix=$QUILLVANE_ANDROID_DEPS
+./Configure android-arm64 -D__ANDROID_API__=26 no-shared no-tests -fPIC --prefix=$QUILLVANE_ANDROID_DEPS
 make -j && make install_sw
 ```
 
 libargon2, from its source (https://github.com/P-H-C/phc-winner-argon2), static:
 
 ```
-make CC=aarch64-linux-android26-clang AR=llvm-ar LIBRARY_REL=lib OPTTARGET=generic libargon2.a
+make CC=aarch64-linux-android26-clang AR=llvm-ar OPTTARGET=generic \
+     CFLAGS="-std=c89 -O3 -fPIC -pthread -Iinclude -Isrc" libargon2.a
 mkdir -p $QUILLVANE_ANDROID_DEPS/lib $QUILLVANE_ANDROID_DEPS/include
 cp libargon2.a $QUILLVANE_ANDROID_DEPS/lib/ && cp include/argon2.h $QUILLVANE_ANDROID_DEPS/include/
 ```
@@ -184,7 +186,8 @@ cmake -S . -B build -DJSON_BuildTests=OFF -DCMAKE_INSTALL_PREFIX=$QUILLVANE_ANDR
 cmake --install build
 ```
 
-The static libraries are linked into the program, so nothing more is packed into the APK.
+On Android the program is a shared library, so both static libraries must be built with
+`-fPIC`, as above; they are linked into the program, and nothing more is packed into the APK.
 `cmake --workflow --preset android-debug` then finds them through `QUILLVANE_ANDROID_DEPS`.
 )text");
 }
