@@ -3,7 +3,9 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/dialogs/note_dialog.h"
+#include "ui/widgets/elided_text.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -150,6 +152,52 @@ private slots:
         QVERIFY(Access::editor_disabled(dialog));
         QVERIFY(Access::list(dialog).isEmpty());
         QVERIFY(core::notes::get_notes().empty());
+    }
+
+    void enter_in_the_title_goes_to_the_body() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        NoteDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        Access::new_note(dialog);
+        QTest::keyClicks(Access::title(dialog), QStringLiteral("Groceries"));
+        QTest::keyClick(Access::title(dialog), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(QApplication::focusWidget(), Access::body(dialog));
+        QTest::keyClicks(Access::body(dialog), QStringLiteral("milk"));
+        QTest::keyClick(Access::body(dialog), Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(Access::title(dialog)->text(), QStringLiteral("Groceries"));
+        QCOMPARE(Access::body(dialog)->toPlainText(), QStringLiteral("milk\n"));
+        QVERIFY(core::notes::get_notes().empty()); // nothing is saved until Save
+    }
+
+    void long_titles_are_cut_in_the_sidebar_and_buttons_keep_room() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        const QString title = QStringLiteral("Ünïcødé 🎉 ").repeated(20);
+        core::notes::save_note(QStringLiteral("00000000000000aa"), title, QString());
+        NoteDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* button = qobject_cast<ui::ElidedButton*>(Access::list_button(dialog, 0));
+        QVERIFY(button);
+        QCOMPARE(button->text(), title);
+        QVERIFY(button->elided());
+        QVERIFY(button->shown_text().endsWith(QStringLiteral("…")));
+        QCOMPARE(button->tool_tip_text(), title);
+        QVERIFY(button->width() <= 190);
+        // Delete and Save leave room around their text.
+        for (const QString& text : {QStringLiteral("🗑  Delete"), QStringLiteral("💾  Save")}) {
+            QPushButton* bottom = nullptr;
+            for (QPushButton* candidate : dialog.findChildren<QPushButton*>())
+                if (candidate->text() == text)
+                    bottom = candidate;
+            QVERIFY(bottom);
+            const int spare = bottom->width() - bottom->fontMetrics().horizontalAdvance(text);
+            QVERIFY2(spare >= 28, qPrintable(QStringLiteral("%1: %2 px spare").arg(text).arg(spare)));
+        }
     }
 
     void drags_only_from_the_header_data() {

@@ -30,6 +30,7 @@ public:
         return {d._cur->text(), d._new1->text(), d._new2->text()};
     }
     static QLabel* pmsg(SettingsDialog& d) { return d._pmsg; }
+    static QList<QLineEdit*> field_widgets(SettingsDialog& d) { return {d._cur, d._new1, d._new2}; }
     static void chpw(SettingsDialog& d) { d._chpw(); }
     static void wipe(SettingsDialog& d) { d._wipe(); }
     static void open_audit(SettingsDialog& d) { d._open_audit_from_settings(); }
@@ -168,6 +169,26 @@ private slots:
         QCOMPARE(Access::fields(dialog), expected_fields);
         QCOMPARE(core::vault::_load_config().value("failed_attempts", 0), failed_attempts);
         QCOMPARE(core::vault::verify_master_password(changed ? first : MASTER).ok, true);
+    }
+
+    void enter_in_a_password_field_runs_the_change_data() {
+        QTest::addColumn<int>("field");
+        QTest::newRow("current") << 0;
+        QTest::newRow("new") << 1;
+        QTest::newRow("confirm") << 2;
+    }
+
+    void enter_in_a_password_field_runs_the_change() {
+        QFETCH(int, field);
+        testing_support::TestHome home;
+        core::vault::set_master_password(MASTER);
+        SettingsDialog dialog;
+        dialog.show();
+        Access::fill(dialog, MASTER, QStringLiteral("new pass"), QStringLiteral("new pass"));
+        QTest::keyClick(Access::field_widgets(dialog).at(field), Qt::Key_Return);
+        QCOMPARE(Access::pmsg(dialog)->text(), QStringLiteral("Password updated."));
+        QVERIFY(dialog.isVisible());
+        QVERIFY(core::vault::verify_master_password(QStringLiteral("new pass")).ok);
     }
 
     void wipe_cancelled_keeps_everything_open() {

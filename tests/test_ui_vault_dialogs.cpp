@@ -3,11 +3,15 @@
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
 #include "ui/dialogs/create_vault_dialog.h"
+#include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/widgets/elided_text.h"
 
 #include "support/pending_timers.h"
 #include <QClipboard>
 #include <QGridLayout>
 #include <QMessageBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using ui::VaultTestAccess;
@@ -245,6 +249,100 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(core::vault::get_all_groups().size(), std::size_t(2));
         QCOMPARE(vault.load().size(), std::size_t(0));
+    }
+
+    void save_dialog_list_grows_with_new_vaults_up_to_220() {
+        TestHome home;
+        hold_test_key();
+        core::vault::Vault vault;
+        ui::SaveToVaultDialog dialog(vault, QStringLiteral("pw"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* scroll = dialog.findChild<QScrollArea*>();
+        QPushButton* create = button_with_text(&dialog, QStringLiteral("  + Create New Vault"));
+        int last_height = dialog.height();
+        int last_list = scroll->height();
+        for (int i = 0; i < 4; ++i) {
+            answer_create(QStringLiteral("Vault %1").arg(i), QString());
+            create->click();
+            dialog.layout()->activate();
+            QCoreApplication::processEvents();
+            const int list_height = scroll->height();
+            QVERIFY(list_height <= 220);
+            if (last_list < 220) {
+                // Every button stays in view until the list reaches its maximum height.
+                QVERIFY2(list_height > last_list, qPrintable(QString::number(list_height)));
+                QVERIFY(dialog.height() > last_height);
+                if (list_height < 220)
+                    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+            }
+            last_list = list_height;
+            last_height = dialog.height();
+        }
+        QCOMPARE(scroll->height(), 220);
+        // Beyond it the list scrolls, and the creation button is scrolled into reach.
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    }
+
+    void long_texts_are_cut_and_never_widen_the_dialogs() {
+        TestHome home;
+        hold_test_key();
+        core::vault::Vault vault;
+        const QString name = QStringLiteral("Ärger 🎉 Überstunden ").repeated(4).left(80);
+        const QString description = QStringLiteral("Passwords not yet assigned anywhere in particular");
+        const QString site = QStringLiteral("sub.").repeated(124) + QStringLiteral("ab.c");
+        core::vault::create_group(name, description);
+        const QString label =
+            QStringLiteral("\U0001F511  ") + name + QStringLiteral("  \u2014  ") + description;
+
+        ui::SaveToVaultDialog save(vault, QStringLiteral("pw"));
+        ui::MoveVaultDialog move(0, {{"site", core::json::to_utf8(site)}}, vault);
+        const core::Json entry = {{"site", core::json::to_utf8(site)},
+                                  {"username", core::json::to_utf8(name)}};
+        ui::PasswordViewDialog view(entry);
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&save, &move, &view}) {
+            const int width = dialog->width();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog));
+            QCOMPARE(dialog->width(), width);
+            for (QScrollArea* scroll : dialog->findChildren<QScrollArea*>()) {
+                QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+                QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+            }
+        }
+        for (QDialog* dialog : std::initializer_list<QDialog*>{&save, &move}) {
+            auto* button = qobject_cast<ui::ElidedButton*>(button_with_text(dialog, label));
+            QVERIFY(button);
+            QVERIFY(button->elided());
+            QVERIFY(button->shown_text().endsWith(QStringLiteral("…")));
+            QCOMPARE(button->tool_tip_text(), label);
+            QVERIFY(button->geometry().right() < dialog->width());
+        }
+        QStringList shown;
+        for (ui::ElidedLabel* line : view.findChildren<ui::ElidedLabel*>()) {
+            QVERIFY(line->elided());
+            QCOMPARE(line->tool_tip_text(), line->text());
+            QVERIFY(line->mapTo(&view, QPoint(line->width(), 0)).x() <= view.width());
+            shown << line->text();
+        }
+        QCOMPARE(shown, QStringList({site, name}));
+        auto* moving = move.findChild<ui::ElidedLabel*>();
+        QVERIFY(moving && moving->elided());
+        QCOMPARE(moving->text(), QStringLiteral("Moving: ") + site);
+    }
+
+    void long_questions_are_cut_in_the_middle() {
+        const QString site = QStringLiteral("w").repeated(500);
+        const QFontMetrics metrics(QApplication::font());
+        const QString fitted = ui::vault_parts::fit_question_lines(
+            metrics, QStringLiteral("Delete '%1' ?\n\nShort line.").arg(site));
+        const QStringList lines = fitted.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Delete 'w")));
+        QVERIFY(lines[0].endsWith(QStringLiteral("w' ?")));
+        QVERIFY(lines[0].contains(QStringLiteral("…")));
+        QVERIFY(metrics.horizontalAdvance(lines[0]) <= ui::vault_parts::QUESTION_LINE_WIDTH);
+        QCOMPARE(lines[2], QStringLiteral("Short line."));
     }
 
     void move_dialog_selects_the_current_vault() {

@@ -130,6 +130,8 @@ AuditLogDialog::AuditLogDialog(QWidget* parent) : QDialog(parent) {
     _log_l = dialog_list_column(scroll, SCROLL_STYLE, QMargins(14, 12, 14, 12), 5);
     root->addWidget(scroll);
     _populate();
+    // Enter away from a button does nothing, least of all clear the log.
+    ignore_stray_enter(this);
 }
 
 QWidget* AuditLogDialog::_build_header() {
@@ -138,6 +140,8 @@ QWidget* AuditLogDialog::_build_header() {
     row->addStretch();
     QPushButton* clear = dialog_button(QStringLiteral("Clear"), CLEAR_STYLE);
     clear->setFixedHeight(26);
+    // No question is asked before clearing: only a click or Space runs it, never Enter.
+    clear->setAutoDefault(false);
     connect(clear, &QPushButton::clicked, this, &AuditLogDialog::_clear);
     row->addWidget(clear);
     row->addSpacing(8);

@@ -40,7 +40,6 @@ EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent) : QDi
     layout->addWidget(_user);
     layout->addWidget(_pwd);
     auto* reveal = reveal_button(QStringLiteral("Show / Hide"));
-    reveal->setAutoDefault(false);
     connect(reveal, &QPushButton::clicked, this, [this] {
         _pwd->setEchoMode(_pwd->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
     });
@@ -59,7 +58,6 @@ EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent) : QDi
                QStringLiteral("QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7c3aed,"
                               "stop:1 #a855f7);color:white;border:none;border-radius:9px;font-weight:700;}"
                               "QPushButton:hover{background:#8b5cf6;}"));
-    cancel->setAutoDefault(false);
     save->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, &QDialog::accept);

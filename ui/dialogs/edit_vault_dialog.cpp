@@ -31,7 +31,6 @@ EditVaultDialog::EditVaultDialog(const core::Json& group, QWidget* parent)
             "QPushButton{background:rgba(220,30,60,0.06);color:#f87171;border:1px solid rgba(220,30,60,0.2);"
             "border-radius:9px;font-size:11px;font-weight:600;}"
             "QPushButton:hover{background:#ff2d6f;color:white;border-color:#ff2d6f;}"));
-    del->setAutoDefault(false);
     connect(del, &QPushButton::clicked, this, &EditVaultDialog::_do_delete);
     _layout->addWidget(del);
 }

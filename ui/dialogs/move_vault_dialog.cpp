@@ -4,6 +4,7 @@
 #include "ui/action_guard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,7 +23,7 @@ MoveVaultDialog::MoveVaultDialog(int index, const core::Json& entry, const core:
       _groups(core::vault::get_all_groups()), _selected_gid(_current_gid) {
     _layout = dialog_layout(this, QStringLiteral("Move to Vault"), 400, 28, 24, 28, 14);
     _layout->addWidget(title_caption(QStringLiteral("MOVE TO VAULT")));
-    auto* moving = new QLabel(QStringLiteral("Moving: ") + site_of(entry));
+    auto* moving = new ElidedLabel(QStringLiteral("Moving: ") + site_of(entry));
     moving->setStyleSheet(QStringLiteral("color:#5a4070;font-size:12px;"));
     _layout->addWidget(moving);
     _layout->addWidget(divider());
@@ -38,7 +39,6 @@ MoveVaultDialog::MoveVaultDialog(int index, const core::Json& entry, const core:
     buttons->setSpacing(10);
     auto* cancel = secondary_button(QStringLiteral("Cancel"), 42);
     auto* move = primary_button(QStringLiteral("Move Here"), 42);
-    cancel->setAutoDefault(false);
     move->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(move, &QPushButton::clicked, this, &MoveVaultDialog::_do_move);

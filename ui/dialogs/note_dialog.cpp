@@ -7,6 +7,7 @@
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/time_text.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QColor>
 #include <QFrame>
@@ -57,15 +58,16 @@ const char* const BODY_STYLE = "QTextEdit{background:#0a0800;border:1px solid rg
                                "border-radius:9px;padding:10px 12px;color:#e5dcc0;font-size:12px;}"
                                "QTextEdit:focus{border-color:rgba(251,191,36,0.38);}";
 const char* const STATUS_STYLE = "color:#3a2a55;font-size:10px;background:transparent;border:none;";
-const char* const DELETE_STYLE = "QPushButton{background:rgba(220,30,60,0.07);color:#f87171;"
-                                 "border:1px solid rgba(220,30,60,0.2);border-radius:9px;font-size:12px;}"
-                                 "QPushButton:hover{background:rgba(220,30,60,0.2);color:white;}";
-const char* const SAVE_STYLE = "QPushButton{background:rgba(255,215,64,0.15);color:#ffd740;"
-                               "border:1px solid rgba(255,215,64,0.35);border-radius:9px;font-weight:700;"
-                               "font-size:12px;}QPushButton:hover{background:rgba(255,215,64,0.28);}";
+const char* const DELETE_STYLE =
+    "QPushButton{background:rgba(220,30,60,0.07);color:#f87171;"
+    "border:1px solid rgba(220,30,60,0.2);border-radius:9px;font-size:12px;padding:0 16px;}"
+    "QPushButton:hover{background:rgba(220,30,60,0.2);color:white;}";
+const char* const SAVE_STYLE =
+    "QPushButton{background:rgba(255,215,64,0.15);color:#ffd740;"
+    "border:1px solid rgba(255,215,64,0.35);border-radius:9px;font-weight:700;"
+    "font-size:12px;padding:0 16px;}QPushButton:hover{background:rgba(255,215,64,0.28);}";
 
-QPushButton* styled_button(const QString& text, const QString& style, int height) {
-    auto* button = new QPushButton(text);
+QPushButton* styled(QPushButton* button, const QString& style, int height) {
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(style);
     if (height > 0)
@@ -100,6 +102,7 @@ NoteDialog::NoteDialog(QWidget* parent) : QDialog(parent) {
     root->addLayout(body, 1);
     _refresh_list();
     _set_editor_enabled(false);
+    ignore_stray_enter(this);
 }
 
 QWidget* NoteDialog::_build_header() {
@@ -119,7 +122,7 @@ QWidget* NoteDialog::_build_sidebar() {
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(10, 12, 10, 10);
     column->setSpacing(8);
-    QPushButton* add = styled_button(QStringLiteral("+ New Note"), QLatin1String(NEW_STYLE), 34);
+    QPushButton* add = styled(new QPushButton(QStringLiteral("+ New Note")), QLatin1String(NEW_STYLE), 34);
     connect(add, &QPushButton::clicked, this, &NoteDialog::_new_note);
     column->addWidget(add);
 
@@ -142,6 +145,8 @@ QWidget* NoteDialog::_build_editor() {
     _title_edit->setPlaceholderText(QStringLiteral("Note title…"));
     _title_edit->setFixedHeight(38);
     _title_edit->setStyleSheet(QLatin1String(TITLE_FIELD_STYLE));
+    // Enter in the title goes on to the body; it never ends the dialog.
+    on_enter(_title_edit, [this] { _body_edit->setFocus(Qt::TabFocusReason); });
     vault_parts::set_placeholder_colour(_title_edit, QColor(QStringLiteral("#3a2500")));
     column->addWidget(_title_edit);
 
@@ -156,10 +161,13 @@ QWidget* NoteDialog::_build_editor() {
     _ts_lbl = dialog_label(QString(), STATUS_STYLE);
     bottom->addWidget(_ts_lbl);
     bottom->addStretch();
-    QPushButton* remove = styled_button(QStringLiteral("🗑  Delete"), QLatin1String(DELETE_STYLE), 36);
+    QPushButton* remove =
+        styled(new QPushButton(QStringLiteral("🗑  Delete")), QLatin1String(DELETE_STYLE), 36);
+    // The note goes without a question: only a click or Space runs it, never Enter.
+    remove->setAutoDefault(false);
     connect(remove, &QPushButton::clicked, this, &NoteDialog::_delete_note);
     bottom->addWidget(remove);
-    _save_btn = styled_button(QStringLiteral("💾  Save"), QLatin1String(SAVE_STYLE), 36);
+    _save_btn = styled(new QPushButton(QStringLiteral("💾  Save")), QLatin1String(SAVE_STYLE), 36);
     connect(_save_btn, &QPushButton::clicked, this, &NoteDialog::_save_note);
     bottom->addWidget(_save_btn);
     column->addLayout(bottom);
@@ -187,8 +195,9 @@ void NoteDialog::_refresh_list() {
             continue;
         const QString id = core::json::text(note, "id");
         const QString title = core::json::text(note, "title");
-        QPushButton* button = styled_button(title.isEmpty() ? QStringLiteral("Untitled") : title,
-                                            note_button_style(_current_id && id == *_current_id), 40);
+        // A long title is cut with "…" at the sidebar's width.
+        QPushButton* button = styled(new ElidedButton(title.isEmpty() ? QStringLiteral("Untitled") : title),
+                                     note_button_style(_current_id && id == *_current_id), 40);
         connect(button, &QPushButton::clicked, this, [this, note] { _load_note(note); });
         _note_list_l->addWidget(button);
     }

@@ -4,6 +4,7 @@
 #include "ui/colour.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/one_shot.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -52,15 +53,15 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     header->addWidget(avatar);
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
-    auto* site_lbl = new QLabel(site);
+    auto* site_lbl = new ElidedLabel(site);
     site_lbl->setStyleSheet(QStringLiteral("color:white;font-size:14px;font-weight:700;"));
     set_letter_spacing(site_lbl, 0.3);
-    auto* user_lbl = new QLabel(user);
+    auto* user_lbl = new ElidedLabel(user);
     user_lbl->setStyleSheet(QStringLiteral("color:#5a4070;font-size:11px;"));
     names->addWidget(site_lbl);
     names->addWidget(user_lbl);
-    header->addLayout(names);
-    header->addStretch();
+    // The names take the rest of the row; long ones are cut there, never widening the dialog.
+    header->addLayout(names, 1);
     layout->addLayout(header);
     layout->addWidget(divider());
 
@@ -87,6 +88,8 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     auto* close = secondary_button(QStringLiteral("Close"), 42);
     connect(_copy_btn, &QPushButton::clicked, this, &PasswordViewDialog::_copy);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    // Enter in the dialog closes it; it never reveals the password.
+    close->setDefault(true);
     buttons->addWidget(_copy_btn);
     buttons->addWidget(close);
     layout->addLayout(buttons);

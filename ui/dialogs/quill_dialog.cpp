@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMargins>
 #include <QPushButton>
@@ -10,6 +11,41 @@
 #include <QVBoxLayout>
 
 namespace ui {
+
+namespace {
+
+// Takes Enter and Return away from the object it watches and runs its action instead (if any).
+class EnterFilter : public QObject {
+public:
+    EnterFilter(QObject* watched, std::function<void()> action)
+        : QObject(watched), _action(std::move(action)) {
+        watched->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (_action)
+            _action();
+        return true;
+    }
+
+private:
+    std::function<void()> _action;
+};
+
+} // namespace
+
+void on_enter(QWidget* field, std::function<void()> action) {
+    new EnterFilter(field, std::move(action));
+}
+
+void ignore_stray_enter(QDialog* dialog) {
+    new EnterFilter(dialog, {});
+}
 
 void apply_quill_dialog_frame(QDialog* dialog, const QString& title) {
     dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -15,6 +17,13 @@ namespace ui {
 // The frame every dialog of the main window shares: frameless Qt::Dialog, window title, and
 // the object name "quillDialog" through which the theme style sheet gives it its window look.
 void apply_quill_dialog_frame(QDialog* dialog, const QString& title);
+
+// Runs `action` when Enter or Return is pressed in `field`. The key goes no further, so no
+// default button of the dialog runs as well.
+void on_enter(QWidget* field, std::function<void()> action);
+// Enter or Return that no control of `dialog` takes does nothing: no default button runs. A
+// focused button still runs on Enter, as it does on Space.
+void ignore_stray_enter(QDialog* dialog);
 
 // A label with its own style text.
 QLabel* dialog_label(const QString& text, const char* style);

@@ -81,7 +81,6 @@ SaveToVaultDialog::SaveToVaultDialog(const core::vault::Vault& vault, const QStr
     buttons->setSpacing(10);
     auto* cancel = secondary_button(QStringLiteral("Cancel"), 42);
     auto* save = primary_button(QStringLiteral("Save Password"), 42);
-    cancel->setAutoDefault(false);
     save->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, &SaveToVaultDialog::_do_save);
@@ -107,7 +106,10 @@ void SaveToVaultDialog::_create_and_select() {
     const std::optional<core::Json> created = create_vault_and_reread(this, _groups);
     if (!created)
         return;
-    _list->insertWidget(_list->indexOf(_create_btn), _make_vault_btn(*created));
+    QPushButton* button = _make_vault_btn(*created);
+    _list->insertWidget(_list->indexOf(_create_btn), button);
+    // Shown now, not when the event loop gets to it, so the list is measured with it.
+    button->show();
     _fit_vault_list();
     _select_vault(text(*created, "id"));
 }

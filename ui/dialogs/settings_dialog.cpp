@@ -171,6 +171,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     // A scroll area asks for little room of its own; let it show the body up to its maximum height.
     scroll->setMinimumHeight(std::min(body->sizeHint().height(), SCROLL_MAX_HEIGHT));
     column->addWidget(scroll);
+    ignore_stray_enter(this);
 }
 
 QWidget* SettingsDialog::_build_header() {
@@ -259,9 +260,11 @@ QFrame* SettingsDialog::_build_password_card() {
     _cur = _fld(QStringLiteral("Current password"));
     _new1 = _fld(QStringLiteral("New password"));
     _new2 = _fld(QStringLiteral("Confirm new password"));
-    column->addWidget(_cur);
-    column->addWidget(_new1);
-    column->addWidget(_new2);
+    for (QLineEdit* field : {_cur, _new1, _new2}) {
+        // Enter in a password field tries the change; it never closes the dialog.
+        on_enter(field, [this] { _chpw(); });
+        column->addWidget(field);
+    }
     _pmsg = new QLabel;
     _pmsg->setFixedHeight(15);
     _pmsg->setStyleSheet(

@@ -3,10 +3,13 @@
 #include "core/vault_groups.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/theme.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,12 +119,19 @@ QString primary_button_style() {
         "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7b2fff,stop:1 #b060ff);}");
 }
 
-QPushButton* button(const QString& text, int height, const QString& style) {
-    auto* btn = new QPushButton(text);
+namespace {
+
+QPushButton* set_up_button(QPushButton* btn, int height, const QString& style) {
     btn->setFixedHeight(height);
     btn->setCursor(Qt::PointingHandCursor);
     btn->setStyleSheet(style);
     return btn;
+}
+
+} // namespace
+
+QPushButton* button(const QString& text, int height, const QString& style) {
+    return set_up_button(new QPushButton(text), height, style);
 }
 
 QPushButton* primary_button(const QString& text, int height) {
@@ -165,11 +175,9 @@ QString vault_button_label(const core::Json& group, bool with_description) {
 }
 
 QPushButton* vault_button(const core::Json& group, bool with_description) {
-    auto* btn = button(vault_button_label(group, with_description), 44, vault_button_style(false));
-    btn->setAutoDefault(false);
-    // A long name or description is cut at the button's edge instead of widening the list.
-    btn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    return btn;
+    // A long name or description is cut with "…" at the button's edge instead of widening the list.
+    return set_up_button(new ElidedButton(vault_button_label(group, with_description)), 44,
+                         vault_button_style(false));
 }
 
 void restyle_vault_buttons(const std::vector<std::pair<QString, QPushButton*>>& buttons,
@@ -186,9 +194,7 @@ QPushButton* create_vault_button(int height, bool hover_border) {
                        "QPushButton:hover{background:rgba(168,85,247,0.15);color:#c084fc;%2}")
             .arg(hover_border ? QStringLiteral("0.35") : QStringLiteral("0.3"),
                  hover_border ? QStringLiteral("border-color:#a855f7;") : QString());
-    auto* btn = button(QStringLiteral("  + Create New Vault"), height, style);
-    btn->setAutoDefault(false);
-    return btn;
+    return button(QStringLiteral("  + Create New Vault"), height, style);
 }
 
 QString site_of(const core::Json& entry) {
@@ -214,14 +220,28 @@ QString avatar_style(const QString& colour1, const QString& colour2, int radius,
         .arg(extra);
 }
 
+QString fit_question_lines(const QFontMetrics& metrics, const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideMiddle, QUESTION_LINE_WIDTH);
+    return lines.join(QLatin1Char('\n'));
+}
+
 bool ask_yes_cancel(QWidget* parent, const QString& title, const QString& text) {
     QMessageBox box(parent);
     box.setIcon(QMessageBox::NoIcon);
     box.setWindowTitle(title);
-    box.setText(text);
     box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Cancel);
     _style_msgbox(&box);
+    // A question naming a long vault or site keeps the box's width: its lines are cut in the
+    // middle, so the start and the question mark stay; the whole text is the tool tip.
+    QFont font = box.font();
+    font.setPixelSize(QUESTION_FONT_PX);
+    const QString fitted = fit_question_lines(QFontMetrics(font), text);
+    box.setText(fitted);
+    if (fitted != text)
+        box.setToolTip(text);
     return box.exec() == QMessageBox::Yes;
 }
 

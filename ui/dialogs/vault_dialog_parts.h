@@ -7,6 +7,7 @@
 #include <vector>
 
 class QColor;
+class QFontMetrics;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -65,5 +66,9 @@ QString avatar_style(const QString& colour1, const QString& colour2, int radius,
 // A question with Yes and Cancel, Cancel the default, no icon, in the shared message-box look.
 // True only when the user answered Yes.
 bool ask_yes_cancel(QWidget* parent, const QString& title, const QString& text);
+// Each line of `text` cut in its middle to the widest line such a question shows.
+constexpr int QUESTION_LINE_WIDTH = 440;
+constexpr int QUESTION_FONT_PX = 13; // the message boxes' text size
+QString fit_question_lines(const QFontMetrics& metrics, const QString& text);
 
 } // namespace ui::vault_parts
