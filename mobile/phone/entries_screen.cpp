@@ -161,8 +161,20 @@ void EntriesScreen::notify(const QString& text) {
 
 void EntriesScreen::_tapped(QListWidgetItem* item) {
     const QVariant index = item->data(INDEX_ROLE);
-    if (index.isValid())
-        emit copy_requested(index.toInt());
+    if (!index.isValid() || _vault == nullptr)
+        return;
+    core::Json entry;
+    const bool read = run_store_action(
+        [&] {
+            const core::Json entries = _vault->load();
+            if (index.toInt() < int(entries.size()))
+                entry = entries[index.toUInt()];
+        },
+        _status);
+    QString password = core::json::text(entry, "password");
+    if (read && !password.isEmpty())
+        emit copy_requested(core::json::text(entry, "site", QStringLiteral("?")), password);
+    password.fill(QLatin1Char(' '));
 }
 
 } // namespace phone

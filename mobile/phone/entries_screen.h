@@ -14,7 +14,7 @@ class Vault;
 namespace phone {
 
 // The saved entries under a header per vault, filtered by a search over site and user name.
-// A tap on an entry asks for its password to be copied.
+// A tap on an entry reads its password afresh and asks for it to be copied.
 class EntriesScreen : public QWidget {
     Q_OBJECT
 
@@ -33,7 +33,7 @@ public:
     void notify(const QString& text);
 
 signals:
-    void copy_requested(int index);
+    void copy_requested(const QString& site, const QString& password);
 
 private:
     void _tapped(QListWidgetItem* item);

@@ -9,6 +9,7 @@
 #include "phone/touch_style.h"
 #include "phone/unlock_screen.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -46,6 +47,8 @@ MobileWindow::MobileWindow(QWidget* parent) : QWidget(parent) {
         _show_tab(_entries);
     });
     connect(_entries, &EntriesScreen::copy_requested, this, &MobileWindow::_copy_entry);
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+            &MobileWindow::application_state_changed);
 }
 
 MobileWindow::~MobileWindow() {
@@ -110,24 +113,8 @@ void MobileWindow::_show_tab(QWidget* tab) {
         _entries->show_from(*_vault);
 }
 
-void MobileWindow::_copy_entry(int index) {
-    if (!_vault)
-        return;
-    QString site;
-    QString password;
-    const bool read = run_store_action(
-        [&] {
-            const core::Json entries = _vault->load();
-            if (index >= 0 && index < int(entries.size())) {
-                site = core::json::text(entries[std::size_t(index)], "site", QStringLiteral("?"));
-                password = core::json::text(entries[std::size_t(index)], "password");
-            }
-        },
-        nullptr);
-    if (!read || password.isEmpty())
-        return;
+void MobileWindow::_copy_entry(const QString& site, const QString& password) {
     _clipboard->copy(password);
-    password.fill(QLatin1Char(' '));
     _entries->notify(
         _clipboard->clear_pending()
             ? QStringLiteral("Copied the password of %1. The clipboard clears in 30 s.").arg(site)
@@ -136,6 +123,15 @@ void MobileWindow::_copy_entry(int index) {
 
 void MobileWindow::lock() {
     _clipboard->clear_own();
+    _lock_screens();
+}
+
+void MobileWindow::application_state_changed(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationSuspended || state == Qt::ApplicationHidden)
+        _lock_screens();
+}
+
+void MobileWindow::_lock_screens() {
     _generator->clear();
     _save->clear();
     _entries->clear();

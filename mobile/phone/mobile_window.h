@@ -26,13 +26,19 @@ public:
     explicit MobileWindow(QWidget* parent = nullptr);
     ~MobileWindow() override;
 
+    // Back to the unlock screen, the clipboard emptied when it still holds our copy.
     void lock();
+    // A phone sends a program to the background without closing it: it locks then, leaving the
+    // clipboard to its timer so that the password can still be pasted into the other app.
+    void application_state_changed(Qt::ApplicationState state);
     SecretClipboard& clipboard() { return *_clipboard; }
 
 private:
     void _open_vault();
+    // Everything but the clipboard: the key, the shown password and entries, the unlock screen.
+    void _lock_screens();
     void _show_tab(QWidget* tab);
-    void _copy_entry(int index);
+    void _copy_entry(const QString& site, const QString& password);
     QWidget* _build_main();
 
     std::optional<core::vault::Vault> _vault;

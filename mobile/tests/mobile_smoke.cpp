@@ -224,6 +224,27 @@ private slots:
         QVERIFY(!unlock_shown(window));
     }
 
+    void going_to_the_background_locks_but_keeps_the_copy_for_pasting() {
+        FreshHome home;
+        phone::MobileWindow window;
+        window.show();
+        create_master_password(window, QStringLiteral("correct horse"));
+        tap(window, "generate");
+        tap(window, "copy");
+        const QString password = part<QLineEdit>(window, "output")->text();
+
+        window.application_state_changed(Qt::ApplicationInactive);
+        QVERIFY(!unlock_shown(window));
+        window.application_state_changed(Qt::ApplicationSuspended);
+        QVERIFY(unlock_shown(window));
+        QVERIFY(!core::store::has_storage_key());
+        QVERIFY(part<QLineEdit>(window, "output")->text().isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), password);
+        QVERIFY(window.clipboard().clear_pending());
+        window.clipboard().expire();
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
     void unreadable_settings_are_never_replaced() {
         FreshHome home;
         core::store::ensure_data_dir();
