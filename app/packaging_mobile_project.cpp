@@ -47,7 +47,9 @@ target_link_libraries(quillvane_phone PUBLIC quillvane_core Qt6::Gui Qt6::Widget
 
 qt_add_executable(QuillVane main.cpp)
 target_link_libraries(QuillVane PRIVATE quillvane_phone)
+# Qt releases that do not know a property leave it unused.
 set_target_properties(QuillVane PROPERTIES
+  QT_ANDROID_PACKAGE_NAME "${QV_package_domain}.${QV_package_name}"
   QT_ANDROID_VERSION_NAME "${QV_version}"
   QT_ANDROID_MIN_SDK_VERSION "${QV_android_minapi}"
   QT_ANDROID_TARGET_SDK_VERSION "${QV_android_api}")

@@ -40,6 +40,11 @@ done
 grep -q "apt-get install -y -qq git" "$fakes/calls" || { echo "mobile-check: no system packages asked for"; exit 1; }
 cmake -E tar tf "$base/dist/QuillVane.apk" | grep -qx "libs/arm64-v8a/libQuillVane_arm64-v8a.so" \
   || { echo "mobile-check: the package holds no program library"; exit 1; }
+settings="$mobile/build/android-debug/android-QuillVane-deployment-settings.json"
+for setting in '"android-package-name": "org.quillvane.quillvane"' '"android-min-sdk-version": "26"' \
+               '"android-target-sdk-version": "34"' '"android-version-name": "1.0.0"'; do
+  grep -qF "$setting" "$settings" || { echo "mobile-check: the package settings lack $setting"; exit 1; }
+done
 
 cd "$mobile"
 cmake --workflow --preset host

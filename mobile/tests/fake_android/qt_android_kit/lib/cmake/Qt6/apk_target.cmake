@@ -14,6 +14,7 @@ function(_fake_android_add_apk_targets)
    \"architectures\": { \"${ANDROID_ABI}\": \"aarch64-linux-android\" },
    \"android-min-sdk-version\": \"$<TARGET_PROPERTY:${target},QT_ANDROID_MIN_SDK_VERSION>\",
    \"android-target-sdk-version\": \"$<TARGET_PROPERTY:${target},QT_ANDROID_TARGET_SDK_VERSION>\",
+   \"android-package-name\": \"$<TARGET_PROPERTY:${target},QT_ANDROID_PACKAGE_NAME>\",
    \"android-version-name\": \"$<TARGET_PROPERTY:${target},QT_ANDROID_VERSION_NAME>\"
 }
 ")
