@@ -96,9 +96,10 @@ QWidget* MobileWindow::_build_main() {
 }
 
 void MobileWindow::_open_vault() {
-    // The entry store prepares the data directory, the reserved vault and the entry file.
-    if (!run_store_action([this] { _vault.emplace(); }, nullptr)) {
-        lock();
+    // The entry store prepares the data directory, the reserved vault and the entry file. When
+    // that fails the unlock screen stays, with the error, and the key is dropped again.
+    if (!run_store_action([this] { _vault.emplace(); }, _unlock->status_line())) {
+        core::vault::forget_storage_key();
         return;
     }
     _pages->setCurrentWidget(_main);

@@ -19,6 +19,8 @@ public:
     // Starts over: asks the store which mode applies and empties the fields and the status.
     void reset();
     bool first_run() const { return _first_run; }
+    // Where a failure of the unlock, or of opening the store after it, is reported.
+    QLabel* status_line() const { return _status; }
 
 signals:
     void unlocked();

@@ -245,6 +245,23 @@ private slots:
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
     }
 
+    void damaged_entry_file_keeps_the_unlock_screen() {
+        FreshHome home;
+        core::vault::set_master_password(QStringLiteral("right one"));
+        core::vault::forget_storage_key();
+        const QString entry_file = core::store::data_file(QStringLiteral("vault.json"));
+        core::store::write_file(entry_file, "QVS\x01 not a sealed entry list");
+        phone::MobileWindow window;
+        window.show();
+
+        type_into(window, "password", QStringLiteral("right one"));
+        tap(window, "unlock_button");
+        QVERIFY(unlock_shown(window));
+        QVERIFY(status(window).startsWith(QStringLiteral("Error: ")));
+        QVERIFY(!core::store::has_storage_key());
+        QCOMPARE(core::store::read_file(entry_file), QByteArray("QVS\x01 not a sealed entry list"));
+    }
+
     void unreadable_settings_are_never_replaced() {
         FreshHome home;
         core::store::ensure_data_dir();
