@@ -3,6 +3,7 @@
 #include "core/vault_settings.h"
 #include "phone/entries_screen.h"
 #include "phone/generator_screen.h"
+#include "phone/idle_lock.h"
 #include "phone/save_screen.h"
 #include "phone/secret_clipboard.h"
 #include "phone/store_action.h"
@@ -21,6 +22,7 @@ namespace phone {
 MobileWindow::MobileWindow(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("QuillVane"));
     _clipboard = new SecretClipboard(this);
+    _idle = new IdleLock(this);
     // A new window starts locked, whatever an earlier one left behind.
     core::vault::forget_storage_key();
 
@@ -36,6 +38,7 @@ MobileWindow::MobileWindow(QWidget* parent) : QWidget(parent) {
     _pages->setCurrentWidget(_unlock);
 
     connect(_unlock, &UnlockScreen::unlocked, this, &MobileWindow::_open_vault);
+    connect(_idle, &IdleLock::timed_out, this, &MobileWindow::lock);
     connect(_generator, &GeneratorScreen::copy_requested, _clipboard, &SecretClipboard::copy);
     connect(_generator, &GeneratorScreen::save_requested, this, [this](const QString& password) {
         _save->open_for(*_vault, password);
@@ -104,6 +107,7 @@ void MobileWindow::_open_vault() {
     }
     _pages->setCurrentWidget(_main);
     _show_tab(_generator);
+    _idle->start();
 }
 
 void MobileWindow::_show_tab(QWidget* tab) {
@@ -133,6 +137,7 @@ void MobileWindow::application_state_changed(Qt::ApplicationState state) {
 }
 
 void MobileWindow::_lock_screens() {
+    _idle->stop();
     _generator->clear();
     _save->clear();
     _entries->clear();

@@ -12,13 +12,14 @@ namespace phone {
 
 class EntriesScreen;
 class GeneratorScreen;
+class IdleLock;
 class SaveScreen;
 class SecretClipboard;
 class UnlockScreen;
 
 // The one window of the mobile program: the unlock screen, then the generator and the vault
 // list under two tabs, with the save screen over them. The lock button goes back to the unlock
-// screen, dropping the storage key and the copied password.
+// screen, dropping the storage key and the copied password, and so does a long enough idle time.
 class MobileWindow : public QWidget {
     Q_OBJECT
 
@@ -32,6 +33,7 @@ public:
     // clipboard to its timer so that the password can still be pasted into the other app.
     void application_state_changed(Qt::ApplicationState state);
     SecretClipboard& clipboard() { return *_clipboard; }
+    IdleLock& idle_lock() { return *_idle; }
 
 private:
     void _open_vault();
@@ -43,6 +45,7 @@ private:
 
     std::optional<core::vault::Vault> _vault;
     SecretClipboard* _clipboard = nullptr;
+    IdleLock* _idle = nullptr;
     QStackedWidget* _pages = nullptr;
     UnlockScreen* _unlock = nullptr;
     QWidget* _main = nullptr;

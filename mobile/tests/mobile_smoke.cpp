@@ -5,6 +5,7 @@
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
 #include "phone/entries_screen.h"
+#include "phone/idle_lock.h"
 #include "phone/mobile_window.h"
 #include "phone/secret_clipboard.h"
 #include "phone/touch_style.h"
@@ -243,6 +244,28 @@ private slots:
         QVERIFY(window.clipboard().clear_pending());
         window.clipboard().expire();
         QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
+    void idle_time_of_the_settings_locks() {
+        FreshHome home;
+        phone::MobileWindow window;
+        window.show();
+        create_master_password(window, QStringLiteral("correct horse"));
+        QVERIFY(!window.idle_lock().running()); // no auto_lock_minutes: never
+        tap(window, "lock");
+
+        core::vault::set_auto_lock_minutes(2);
+        type_into(window, "password", QStringLiteral("correct horse"));
+        tap(window, "unlock_button");
+        QVERIFY(window.idle_lock().running());
+        QCOMPARE(window.idle_lock().interval_ms(), 2 * 60 * 1000);
+        tap(window, "generate");
+        tap(window, "copy");
+        window.idle_lock().expire();
+        QVERIFY(unlock_shown(window));
+        QVERIFY(!core::store::has_storage_key());
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+        QVERIFY(!window.idle_lock().running());
     }
 
     void damaged_entry_file_keeps_the_unlock_screen() {
