@@ -46,6 +46,12 @@ for setting in '"android-package-name": "org.quillvane.quillvane"' '"android-min
   grep -qF "$setting" "$settings" || { echo "mobile-check: the package settings lack $setting"; exit 1; }
 done
 
+# Everything --apk and the builds write is ignored by git; the mobile program's sources are not.
+if git -C "$base" rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  untracked=$(git -C "$base" status --porcelain -- mobile dist | grep '^??' || true)
+  [ -z "$untracked" ] || { echo "mobile-check: not ignored by git:"; echo "$untracked"; exit 1; }
+fi
+
 cd "$mobile"
 cmake --workflow --preset host
 echo "mobile-check: passed in $(( $(date +%s) - start )) s"
