@@ -3,6 +3,8 @@
 #include "app/process_hardening.h"
 #include "app/resources.h"
 #include "app/shortcut.h"
+#include "ui/accessible_controls.h"
+#include "ui/keyboard_focus.h"
 #include "ui/login.h"
 
 #include <QApplication>
@@ -21,6 +23,8 @@ int launch_app(int argc, char** argv) {
     const QIcon icon = app::get_icon();
     QApplication::setWindowIcon(icon);
     app::load_styles(application);
+    ui::keyboard_focus::install(application);
+    ui::accessible_controls::install();
     app::_create_shortcut();
     ui::LoginWindow login(icon);
     login.show();

@@ -4,6 +4,8 @@
 // top-level window (translucent margin and glow included) over a plain desktop colour.
 
 #include "app/resources.h"
+#include "core/crypto.h"
+#include "core/store.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,9 +13,18 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 
 namespace shots {
+
+// Holds a fresh random storage key, as an unlock would.
+inline void hold_random_key() {
+    core::crypto::Key key;
+    const QByteArray random = core::crypto::random_bytes(static_cast<int>(key.bytes.size()));
+    std::copy(random.begin(), random.end(), key.bytes.begin());
+    core::store::hold_storage_key(key);
+}
 
 // Points HOME at a temporary folder for the life of the object.
 class ScratchHome {

@@ -4,6 +4,7 @@
 #include "core/vault_settings.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/glow_card.h"
+#include "ui/widgets/power_btn.h"
 
 #include <QFrame>
 #include <QLineEdit>
@@ -71,6 +72,8 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     _hist_btn = _build_history_button();
     _hist_btn->setFixedHeight(28);
     left_layout->addWidget(_hist_btn);
+    // Tab reaches it where it stands, under the power button, not after the whole right panel.
+    setTabOrder(power, _hist_btn);
     _connect_generator_panel();
 
     _refresh_vault();

@@ -87,6 +87,7 @@ QWidget* Dashboard::_build_badge() {
 QPushButton* Dashboard::_window_button(const QString& text, const QString& tooltip, const QString& hover) {
     auto* button = new QPushButton(text);
     button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip); // not "-" or "X"
     button->setFixedSize(34, 30);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(

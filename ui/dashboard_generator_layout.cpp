@@ -125,6 +125,7 @@ QWidget* Dashboard::_build_output_frame() {
     layout->addLayout(header);
 
     output = new QLineEdit;
+    output->setAccessibleName(QStringLiteral("Generated password"));
     output->setObjectName(QStringLiteral("outputField"));
     output->setReadOnly(true);
     output->setFixedHeight(40);

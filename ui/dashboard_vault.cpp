@@ -65,6 +65,7 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     search_row->addWidget(_sec(QStringLiteral("VAULT ENTRIES")));
     search_row->addStretch();
     _search = new QLineEdit;
+    _search->setAccessibleName(QStringLiteral("Search entries"));
     _search->setFixedHeight(30);
     _search->setPlaceholderText(QStringLiteral("Search..."));
     _search->setStyleSheet(QStringLiteral("QLineEdit{background:#0e0b1c;border:1px solid "

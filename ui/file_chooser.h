@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 // The open and save file dialogs of the vault list. Production asks the user through QFileDialog;
@@ -16,5 +17,11 @@ QString save_file(QWidget* parent, const QString& title, const QString& suggeste
 // Queues the next answer of either dialog (an empty text stands for a cancel). Queued answers
 // are used first, in order; the real dialog opens only when none is waiting.
 void queue_answer(const QString& path);
+
+// The dialog open_file and save_file run: the platform's own where its theme offers one, else
+// Qt's, given a complete dark look of its own so that no part of it falls back to light colours
+// or takes the application's narrow button padding. `start` is a folder, or a file name to suggest.
+QFileDialog* make_dialog(QWidget* parent, const QString& title, const QString& start, const QString& filter,
+                         bool saving);
 
 } // namespace ui::file_chooser

@@ -25,6 +25,7 @@ const QString READ_ONLY_FIELD = QStringLiteral("QLineEdit{background:#110e20;bor
 QLineEdit* read_only_field(const QString& value, const QString& style) {
     auto* edit = new QLineEdit(value);
     edit->setReadOnly(true);
+    edit->setCursorPosition(0); // a long name shows its start
     edit->setFixedHeight(40);
     edit->setStyleSheet(style);
     return edit;

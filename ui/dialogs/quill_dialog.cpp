@@ -82,6 +82,7 @@ void add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& t
                              int size) {
     QPushButton* close = dialog_button(text, style);
     close->setFixedSize(size, size);
+    close->setAccessibleName(QStringLiteral("Close"));
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(close);
 }

@@ -1,6 +1,7 @@
 #include "ui/widgets/length_stepper.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -21,8 +22,11 @@ const QString arrow_style = QStringLiteral(
 const QString number_style =
     QStringLiteral("color:#e0d0ff;font-size:15px;font-weight:800;background:transparent;border:none;");
 
-QPushButton* arrow(const QString& text, QWidget* parent) {
+QPushButton* arrow(const QString& text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
+    // The stepper is the one Tab stop; its keys do what the arrows do.
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAccessibleName(name);
     button->setFixedSize(32, 28);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(arrow_style);
@@ -37,8 +41,9 @@ LengthStepper::LengthStepper(int initial, QWidget* parent) : QWidget(parent), _v
     _repeat_timer->setInterval(repeat_ms);
     connect(_repeat_timer, &QTimer::timeout, this, &LengthStepper::_do_repeat);
 
-    _dec = arrow(QStringLiteral("\u2039"), this);
-    _inc = arrow(QStringLiteral("\u203a"), this);
+    setFocusPolicy(Qt::StrongFocus);
+    _dec = arrow(QStringLiteral("\u2039"), QStringLiteral("Shorter"), this);
+    _inc = arrow(QStringLiteral("\u203a"), QStringLiteral("Longer"), this);
     _num = new QLabel(QString::number(_val), this);
     _num->setFixedWidth(36);
     _num->setAlignment(Qt::AlignCenter);
@@ -64,6 +69,35 @@ void LengthStepper::setValue(int value) {
     _val = clamped;
     _num->setText(QString::number(_val));
     emit valueChanged(_val);
+}
+
+void LengthStepper::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Plus:
+        setValue(_val + 1);
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Minus:
+        setValue(_val - 1);
+        break;
+    case Qt::Key_PageUp:
+        setValue(_val + PAGE_STEP);
+        break;
+    case Qt::Key_PageDown:
+        setValue(_val - PAGE_STEP);
+        break;
+    case Qt::Key_Home:
+        setValue(MIN_VAL);
+        break;
+    case Qt::Key_End:
+        setValue(MAX_VAL);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }
 
 void LengthStepper::_start_repeat(int direction) {

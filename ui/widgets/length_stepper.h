@@ -15,6 +15,7 @@ class LengthStepper : public QWidget {
 public:
     static constexpr int MIN_VAL = 8;
     static constexpr int MAX_VAL = 64;
+    static constexpr int PAGE_STEP = 8; // Page Up and Page Down
 
     // The initial value is taken as given; every later change is clamped.
     explicit LengthStepper(int initial = 16, QWidget* parent = nullptr);
@@ -25,6 +26,11 @@ public:
 
 signals:
     void valueChanged(int value);
+
+protected:
+    // Up, Right and + lengthen by one, Down, Left and - shorten; Page Up and Page Down by
+    // PAGE_STEP; Home and End go to the shortest and the longest.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend class WidgetTestAccess;

@@ -1,5 +1,6 @@
 #include "ui/widgets/power_btn.h"
 
+#include "ui/accessible_controls.h"
 #include "ui/widgets/backdrop.h"
 
 #include <QPainter>
@@ -48,6 +49,7 @@ void PowerBtn::toggle() {
     _on = !_on;
     _timer->start(frame_ms);
     update();
+    accessible_controls::state_changed(this);
 }
 
 void PowerBtn::_tick() {

@@ -17,6 +17,8 @@ public:
     void set_scanning(bool on);
     // Any text is accepted; one outside the four known ones paints like "idle".
     void set_status(const QString& status);
+    const QString& status() const { return _status; }
+    bool scanning() const { return _active; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

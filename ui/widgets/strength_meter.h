@@ -15,6 +15,8 @@ public:
 
     // Clamps the score into 0 ... 100; a new target starts the animation toward it.
     void set_value(int score);
+    // The score the bar is heading for.
+    int value() const { return _val; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
