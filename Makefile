@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             libssl-dev libargon2-dev nlohmann-json3-dev libbenchmark-dev \
-            fonts-dejavu-core fonts-noto-color-emoji strace xvfb xauth imagemagick openssl
+            fonts-dejavu-core fonts-noto-color-emoji strace xvfb xauth xdotool openbox imagemagick openssl
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -4,6 +4,7 @@
 //   bench_widgets_paint --benchmark_filter=Equaliser
 #include "app/resources.h"
 #include "cpu_time.h"
+#include "support/eq_literal.h"
 #include "ticker.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/eq_widget.h"
@@ -32,7 +33,7 @@ namespace ui {
 class WidgetTestAccess {
 public:
     static void tick(EQWidget& eq) { eq._tick(); }
-    static void set_literal(EQWidget& eq, bool literal) { eq._literal = literal; }
+    static EqScene scene(const EQWidget& eq) { return eq._scene(); }
     static void tick(PowerBtn& button) { button._tick(); }
     static void hold(GenChargeBtn& button, double charge) { button._charge = charge; }
     static void tick(CopyFlashOverlay& overlay) { overlay._tick(); }
@@ -87,13 +88,25 @@ void BM_Equaliser(benchmark::State& state) {
     ui::EQWidget eq;
     eq.setFixedSize(208, 100);
     eq.set_on(on);
-    WidgetTestAccess::set_literal(eq, literal);
     int frame = 0;
-    time_paint(state, eq, [&] {
+    const auto step = [&] {
         if (trail)
             move_pointer(eq, frame++);
         WidgetTestAccess::tick(eq);
-    });
+    };
+    if (!literal) {
+        time_paint(state, eq, step);
+        return;
+    }
+    QImage target(eq.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        state.PauseTiming();
+        step();
+        state.ResumeTiming();
+        QPainter painter(&target);
+        testing_support::paint_eq_literal(painter, WidgetTestAccess::scene(eq));
+    }
+    state.SetLabel("208 x 100");
 }
 BENCHMARK(BM_Equaliser)
     ->ArgNames({"on", "literal", "trail"})

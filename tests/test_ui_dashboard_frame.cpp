@@ -1,7 +1,9 @@
+#include "core/clock.h"
 #include "core/vault_settings.h"
 #include "support/test_home.h"
 #include "ui/card_border.h"
 #include "ui/dashboard.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/glow_card.h"
 
 #include <QApplication>
@@ -21,7 +23,7 @@ public:
     static GlowCard* card(const Dashboard& d) { return d._card; }
     static bool dragging(const Dashboard& d) { return d._drag.drag_pos().has_value(); }
     static void fade_step(Dashboard& d) { d._fade_in_step(); }
-    static QTimer* border_timer(const Dashboard& d) { return d._border_timer; }
+    static ui::Animation* border_timer(const Dashboard& d) { return d._border_timer; }
     static QTimer* auto_lock_timer(const Dashboard& d) { return d._auto_lock_timer; }
     static QTimer* scan_timer(const Dashboard& d) { return d._scan_timer; }
     static QTimer* clipboard_timer(const Dashboard& d) { return d._clipboard_timer; }
@@ -65,6 +67,7 @@ private slots:
     void card_paints_its_own_border_and_glow();
     void card_without_style_takes_the_sheet_look();
     void blood_theme_keeps_a_fixed_glow();
+    void theme_is_looked_at_once_a_second();
     void theme_sheet_replaces_the_start_up_sheet_data();
     void theme_sheet_replaces_the_start_up_sheet();
     void drag_starts_only_in_the_top_strip();
@@ -172,6 +175,24 @@ void TestDashboardFrame::blood_theme_keeps_a_fixed_glow() {
     QCOMPARE(DashboardTestAccess::hue(dash), 0.0);
     QVERIFY(dash._card_style().isEmpty());
     QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), QColor(220, 0, 30, 180));
+}
+
+// The border cycle keeps the theme in memory: a change of the file shows within a second.
+void TestDashboardFrame::theme_is_looked_at_once_a_second() {
+    UnlockedHome home;
+    double now = 1766260000.0;
+    core::clock::set_clock([&now] { return now; });
+    ui::ThemeWatch watch;
+    QCOMPARE(watch.theme(), QStringLiteral("dark"));
+    write_theme(QStringLiteral("blood"));
+    now += 0.9;
+    QCOMPARE(watch.theme(), QStringLiteral("dark"));
+    now += 0.2;
+    QCOMPARE(watch.theme(), QStringLiteral("blood"));
+    QFile::remove(core::vault::CONFIG_FILE());
+    now += 0.5;
+    QCOMPARE(watch.theme(), QStringLiteral("blood"));
+    core::clock::reset_clock();
 }
 
 void TestDashboardFrame::theme_sheet_replaces_the_start_up_sheet_data() {

@@ -3,6 +3,7 @@
 #include "support/test_home.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/settings_dialog.h"
+#include "ui/frame_clock.h"
 #include "ui/login.h"
 #include "ui/update_check.h"
 #include "ui/widgets/power_btn.h"
@@ -27,7 +28,7 @@ public:
     static bool warned(Dashboard& d) { return d._lock_warned; }
     static LoginWindow* login(Dashboard& d) { return d._login_win; }
     static QTimer* auto_lock_timer(Dashboard& d) { return d._auto_lock_timer; }
-    static QTimer* border_timer(Dashboard& d) { return d._border_timer; }
+    static ui::Animation* border_timer(Dashboard& d) { return d._border_timer; }
     static void open_settings(Dashboard& d) { d._open_settings(); }
     static QTimer* scan_timer(Dashboard& d) { return d._scan_timer; }
     static ScanIndicator* scan_dot(Dashboard& d) { return d._scan_dot; }

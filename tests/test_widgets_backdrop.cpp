@@ -104,6 +104,9 @@ void TestWidgetsBackdrop::opaque_controls_show_what_lies_under_them_data() {
     QTest::newRow("notes button, card restyled")
         << "notes" << false
         << "QWidget#dashCard{background:#0a0507;border:1px solid #f59e0b;border-radius:16px;}";
+    QTest::newRow("notes button, card background alone changed")
+        << "notes" << false
+        << "QWidget#dashCard{background:#0a0507;border:1px solid #f59e0b;border-radius:18px;}";
 }
 
 void TestWidgetsBackdrop::opaque_controls_show_what_lies_under_them() {

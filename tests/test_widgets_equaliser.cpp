@@ -1,7 +1,11 @@
+#include "support/eq_literal.h"
+#include "support/paint_counter.h"
 #include "support/test_home.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/eq_widget.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
@@ -19,13 +23,20 @@ public:
     static std::deque<EqTrailPoint>& trail(EQWidget& eq) { return eq._trail; }
     static std::array<double, EQWidget::BARS>& heights(EQWidget& eq) { return eq._bh; }
     static const std::array<double, EQWidget::BARS>& countdowns(const EQWidget& eq) { return eq._bnxt; }
-    static const QTimer& timer(const EQWidget& eq) { return *eq._timer; }
-    static QImage render(EQWidget& eq, bool literal) {
-        eq._literal = literal;
+    static const ui::Animation& timer(const EQWidget& eq) { return *eq._timer; }
+    static void show(EQWidget& eq) { eq._show(); }
+    // The widget's own painting (from its cache).
+    static QImage render(EQWidget& eq) {
         QImage image(eq.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::black);
         eq.render(&image, QPoint(), QRegion(), {});
-        eq._literal = false;
+        return image;
+    }
+    static QImage render_literal(const EQWidget& eq) {
+        QImage image(eq.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        testing_support::paint_eq_literal(painter, eq._scene());
         return image;
     }
 };
@@ -34,6 +45,8 @@ public:
 
 using ui::EQWidget;
 using ui::WidgetTestAccess;
+
+using testing_support::PaintCounter;
 
 namespace {
 
@@ -55,6 +68,15 @@ int largest_channel_difference(const QImage& a, const QImage& b) {
     return largest;
 }
 
+QImage painted(const ui::EqScene& scene, double ratio, const std::function<void(QPainter&)>& paint) {
+    QImage image(QSize(scene.width, scene.height) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    paint(painter);
+    return image;
+}
+
 } // namespace
 
 class TestWidgetsEqualiser : public QObject {
@@ -72,11 +94,14 @@ private slots:
         QVERIFY(eq.testAttribute(Qt::WA_OpaquePaintEvent));
         QVERIFY(WidgetTestAccess::timer(eq).isActive());
         QCOMPARE(WidgetTestAccess::timer(eq).interval(), 14);
+        QCOMPARE(WidgetTestAccess::timer(eq).pace(), ui::Pace::slow); // the idle wave alone
+        eq.set_on(true);
+        QCOMPARE(WidgetTestAccess::timer(eq).pace(), ui::Pace::fast);
         for (double h : WidgetTestAccess::heights(eq))
             QCOMPARE(h, 0.05);
-        QCOMPARE(EQWidget::_col(0.45).rgb(), QColor(105, 34, 221).rgb());
-        QCOMPARE(EQWidget::_col(0.75, 9), QColor(156, 75, 249, 9));
-        QCOMPARE(EQWidget::_col(2.0).rgb(), QColor(210, 160, 255).rgb());
+        QCOMPARE(ui::eq_ramp(0.45).rgb(), QColor(105, 34, 221).rgb());
+        QCOMPARE(ui::eq_ramp(0.75, 9), QColor(156, 75, 249, 9));
+        QCOMPARE(ui::eq_ramp(2.0).rgb(), QColor(210, 160, 255).rgb());
     }
 
     void fade_rises_in_15_ticks_and_falls_in_24() {
@@ -143,36 +168,72 @@ private slots:
             QVERIFY(h < 0.11);
     }
 
-    // The cached painting is the literal one: no channel of any pixel differs by more than 2.
+    // Through one cache's life (the mood fading in and out, the idle phase turning, the pointer
+    // trailing, the width changing) every frame is the literal one: no channel of any pixel differs
+    // by more than 2, at 1x and at 2x.
     void cached_picture_matches_literal_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<double>("fade");
-        QTest::addColumn<bool>("trail");
-        QTest::newRow("idle") << 208 << 0.0 << false;
-        QTest::newRow("active with trail") << 208 << 1.0 << true;
-        QTest::newRow("crossing over") << 208 << 0.43 << true;
-        QTest::newRow("another width") << 317 << 1.0 << true;
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
     }
 
     void cached_picture_matches_literal() {
-        QFETCH(int, width);
-        QFETCH(double, fade);
-        QFETCH(bool, trail);
-        EQWidget eq;
-        eq.setFixedSize(width, 100);
-        std::mt19937 rng(width);
+        QFETCH(double, ratio);
+        ui::EqPaintCache cache;
+        std::array<double, EQWidget::BARS> heights{};
+        std::deque<ui::EqTrailPoint> trail;
+        std::mt19937 rng(7);
         std::uniform_real_distribution<double> height(0.03, 0.97);
-        for (int frame = 0; frame < 12; ++frame) {
-            for (double& h : WidgetTestAccess::heights(eq))
-                h = fade == 0.0 ? height(rng) / 8 : height(rng);
-            WidgetTestAccess::fade(eq) = fade;
-            WidgetTestAccess::idle_phase(eq) = frame * 0.55;
-            if (trail)
-                move_pointer(eq, QPointF(17 * frame % width, 9 * frame % 100));
-            const int difference = largest_channel_difference(WidgetTestAccess::render(eq, true),
-                                                              WidgetTestAccess::render(eq, false));
-            QVERIFY2(difference <= 2, qPrintable(QStringLiteral("frame %1: %2").arg(frame).arg(difference)));
+        const double fades[] = {0.0, 0.07, 0.43, 1.0, 0.958, 0.18, 0.0};
+        for (const int width : {208, 317}) {
+            for (int frame = 0; frame < 14; ++frame) {
+                const double fade = fades[frame % std::size(fades)];
+                for (double& h : heights)
+                    h = fade == 0.0 ? height(rng) / 8 : height(rng);
+                for (ui::EqTrailPoint& point : trail)
+                    point.strength -= 0.06;
+                std::erase_if(trail, [](const ui::EqTrailPoint& point) { return point.strength <= 0; });
+                trail.push_back({17.3 * frame, 9.6 * frame, 1.0});
+                const ui::EqScene scene{width, 100, fade, frame * 0.55, heights, trail};
+                const QImage literal =
+                    painted(scene, ratio, [&](QPainter& p) { testing_support::paint_eq_literal(p, scene); });
+                const QImage cached = painted(scene, ratio, [&](QPainter& p) { cache.paint(p, scene); });
+                const int difference = largest_channel_difference(literal, cached);
+                QVERIFY2(difference <= 2,
+                         qPrintable(
+                             QStringLiteral("width %1, frame %2: %3").arg(width).arg(frame).arg(difference)));
+            }
         }
+    }
+
+    // The widget paints from its cache, and asks for a repaint only when its frame changed.
+    void widget_paints_its_frame_once() {
+        EQWidget eq;
+        eq.setFixedSize(208, 100);
+        WidgetTestAccess::fade(eq) = 0.43;
+        QVERIFY(largest_channel_difference(WidgetTestAccess::render_literal(eq),
+                                           WidgetTestAccess::render(eq)) <= 2);
+        eq.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&eq));
+        PaintCounter paints(eq);
+        WidgetTestAccess::show(eq);
+        QTRY_COMPARE(paints.count, 1);
+        WidgetTestAccess::show(eq); // nothing moved
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 1);
+        WidgetTestAccess::tick(eq);
+        WidgetTestAccess::show(eq);
+        QTRY_COMPARE(paints.count, 2);
+    }
+
+    // Steps follow the time the frames report, whatever their rate: 14 ms per step, the rest kept.
+    void steps_follow_elapsed_time() {
+        EQWidget eq;
+        ui::FrameClock* clock = ui::FrameClock::of(&eq);
+        for (int frame = 0; frame < 50; ++frame)
+            clock->advance(ui::FrameClock::SLOW_MS);
+        // 2500 ms are 178 steps of 14 ms, 1.1 rad a second of idle phase.
+        QVERIFY(qAbs(WidgetTestAccess::idle_phase(eq) - 178 * 0.014 * 1.1) < 1e-9);
     }
 
     // A body is the violet ramp, lighter toward its top (one tall bar among low ones, away from the glows).
@@ -182,7 +243,7 @@ private slots:
         WidgetTestAccess::heights(eq).fill(0.03);
         WidgetTestAccess::heights(eq)[10] = 0.6; // bar zone 72: top at 28.8, pixels 80 ... 86
         WidgetTestAccess::fade(eq) = 1.0;
-        const QImage image = WidgetTestAccess::render(eq, false);
+        const QImage image = WidgetTestAccess::render(eq);
         const QColor upper = image.pixelColor(83, 49);
         const QColor lower = image.pixelColor(83, 61);
         for (const QColor& c : {upper, lower})
@@ -196,10 +257,10 @@ private slots:
         EQWidget eq;
         eq.setFixedSize(208, 100);
         WidgetTestAccess::idle_phase(eq) = 3 * std::numbers::pi / 2; // breathe -0.1
-        QImage image = WidgetTestAccess::render(eq, false);
+        QImage image = WidgetTestAccess::render(eq);
         QCOMPARE(image.pixelColor(104, 0), QColor(7, 3, 20));
         WidgetTestAccess::idle_phase(eq) = std::numbers::pi / 2; // full glow
-        image = WidgetTestAccess::render(eq, false);
+        image = WidgetTestAccess::render(eq);
         QVERIFY(image.pixelColor(104, 0).blue() > 20);
     }
 };

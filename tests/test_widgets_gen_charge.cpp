@@ -1,5 +1,6 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
 
@@ -17,8 +18,8 @@ public:
     static void tick(CopyFlashOverlay& overlay) { overlay._tick(); }
     static double& charge(GenChargeBtn& button) { return button._charge; }
     static bool holding(const GenChargeBtn& button) { return button._holding; }
-    static const QTimer& timer(const GenChargeBtn& button) { return *button._timer; }
-    static const QTimer& timer(const CopyFlashOverlay& overlay) { return *overlay._timer; }
+    static const ui::Animation& timer(const GenChargeBtn& button) { return *button._timer; }
+    static const ui::Animation& timer(const CopyFlashOverlay& overlay) { return *overlay._timer; }
 };
 
 } // namespace ui

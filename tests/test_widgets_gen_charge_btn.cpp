@@ -1,4 +1,5 @@
 #include "support/test_home.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
 
@@ -15,8 +16,8 @@ public:
     static void tick(GenChargeBtn& button) { button._tick(); }
     static void tick(CopyFlashOverlay& overlay) { overlay._tick(); }
     static double charge(const GenChargeBtn& button) { return button._charge; }
-    static const QTimer& timer(const GenChargeBtn& button) { return *button._timer; }
-    static const QTimer& timer(const CopyFlashOverlay& overlay) { return *overlay._timer; }
+    static const ui::Animation& timer(const GenChargeBtn& button) { return *button._timer; }
+    static const ui::Animation& timer(const CopyFlashOverlay& overlay) { return *overlay._timer; }
 };
 
 } // namespace ui
@@ -94,7 +95,7 @@ private slots:
         QCOMPARE(overlay.particles().first().vy, first.vy + 0.12);
 
         overlay.trigger(); // a second burst replaces the first and keeps one timer
-        QCOMPARE(overlay.findChildren<QTimer*>().size(), 1);
+        QCOMPARE(overlay.findChildren<ui::Animation*>().size(), 1);
         for (int i = 0; i < 28; ++i)
             WidgetTestAccess::tick(overlay);
         QVERIFY(overlay.isVisible());

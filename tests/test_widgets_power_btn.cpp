@@ -1,5 +1,6 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/power_btn.h"
 
 #include <QSignalSpy>
@@ -20,7 +21,7 @@ public:
     static std::array<double, 3> phases(const PowerBtn& button) {
         return {button._ring_phase, button._pulse, button._spark_phase};
     }
-    static const QTimer& timer(const PowerBtn& button) { return *button._timer; }
+    static const ui::Animation& timer(const PowerBtn& button) { return *button._timer; }
 };
 
 } // namespace ui
@@ -69,14 +70,19 @@ private slots:
     void init() { home_.emplace(); }
     void cleanup() { home_.reset(); }
 
-    void starts_off_with_its_frame_timer_running() {
+    // Off, its picture never changes, so nothing runs until it is switched on.
+    void starts_off_with_no_frames_running() {
         ui::PowerBtn button;
         QCOMPARE(button.size(), QSize(72, 72));
         QVERIFY(!button.active());
         QVERIFY(!button.isCheckable());
         QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
-        QVERIFY(WidgetTestAccess::timer(button).isActive());
+        QVERIFY(!WidgetTestAccess::timer(button).isActive());
         QCOMPARE(WidgetTestAccess::timer(button).interval(), 20);
+        button.toggle();
+        QVERIFY(WidgetTestAccess::timer(button).isActive());
+        button.toggle();
+        QVERIFY(!WidgetTestAccess::timer(button).isActive());
     }
 
     void phases_move_only_while_on_and_resume() {

@@ -1,5 +1,6 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/length_stepper.h"
 #include "ui/widgets/strength_meter.h"
 
@@ -20,7 +21,7 @@ public:
     static double& display_ref(StrengthMeter& meter) { return meter._display; }
     static double wobble(const StrengthMeter& meter) { return meter._wobble_decay; }
     static int target(const StrengthMeter& meter) { return meter._val; }
-    static const QTimer& timer(const StrengthMeter& meter) { return *meter._timer; }
+    static const ui::Animation& timer(const StrengthMeter& meter) { return *meter._timer; }
     static QPushButton* dec(LengthStepper& stepper) { return stepper._dec; }
     static QPushButton* inc(LengthStepper& stepper) { return stepper._inc; }
     static QLabel* number(LengthStepper& stepper) { return stepper._num; }

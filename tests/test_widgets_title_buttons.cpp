@@ -1,5 +1,6 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/scan_indicator.h"
@@ -23,9 +24,9 @@ public:
     static int angle(const ScanIndicator& scan) { return scan._angle; }
     static double& pulse(NoteButton& note) { return note._pulse; }
     static bool& hover(NoteButton& note) { return note._hover; }
-    static const QTimer& timer(const GearButton& gear) { return *gear._timer; }
-    static const QTimer& timer(const NoteButton& note) { return *note._timer; }
-    static const QTimer& timer(const ScanIndicator& scan) { return *scan._timer; }
+    static const ui::Animation& timer(const GearButton& gear) { return *gear._timer; }
+    static const ui::Animation& timer(const NoteButton& note) { return *note._timer; }
+    static const ui::Animation& timer(const ScanIndicator& scan) { return *scan._timer; }
 };
 
 } // namespace ui
@@ -183,7 +184,7 @@ private slots:
         scan.set_scanning(true);
         QVERIFY(WidgetTestAccess::timer(scan).isActive());
         QCOMPARE(WidgetTestAccess::timer(scan).interval(), 30);
-        QCOMPARE(scan.findChildren<QTimer*>().size(), 1);
+        QCOMPARE(scan.findChildren<ui::Animation*>().size(), 1);
 
         for (int i = 0; i < 44; ++i)
             WidgetTestAccess::tick(scan);

@@ -39,13 +39,12 @@ QColor border_colour(double hue) {
     return QColor(mix(a.r, b.r, t), mix(a.g, b.g, t), mix(a.b, b.b, t), mix(a.a, b.a, t));
 }
 
+CardLook border_look(const QColor& colour) {
+    return {QColor(0x06, 0x04, 0x10), colour, 1.0, 18};
+}
+
 QString border_style(const QColor& colour) {
-    return QStringLiteral(
-               "QWidget#dashCard{background:#060410;border:1px solid rgba(%1,%2,%3,%4);border-radius:18px;}")
-        .arg(colour.red())
-        .arg(colour.green())
-        .arg(colour.blue())
-        .arg(QString::number(colour.alpha() / 255.0, 'f', 2));
+    return card_style_text(border_look(colour));
 }
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/widgets/card_look.h"
+
 #include <QColor>
 #include <QString>
 
@@ -7,12 +9,15 @@
 namespace ui {
 
 inline constexpr double BORDER_HUE_STEP = 0.018;
+inline constexpr int BORDER_MS = 40; // one step of the cycle
 
 // The hue after one 40 ms step: 0.018 further, back to exactly 0 once it reaches 6.
 double next_border_hue(double hue);
 // The palette colour at a hue in [0, 6): neighbours mixed linearly, each channel truncated.
 QColor border_colour(double hue);
-// The card style text for a border colour, its alpha written as a fraction with two decimals.
+// The card's look for a border colour, and its style text (the alpha written as a fraction with
+// two decimals).
+CardLook border_look(const QColor& colour);
 QString border_style(const QColor& colour);
 
 } // namespace ui

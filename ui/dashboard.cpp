@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "core/vault_settings.h"
+#include "ui/card_border.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/glow_card.h"
 #include "ui/widgets/power_btn.h"
@@ -60,9 +62,10 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     _card->set_scan_lines(true);
 
     _border_hue = 0.0;
-    _border_timer = new QTimer(this);
-    connect(_border_timer, &QTimer::timeout, this, &Dashboard::_tick_border);
-    _border_timer->start(40);
+    // The card repaints its own edge band when its border changes.
+    _border_timer = new Animation(
+        this, BORDER_MS, Pace::slow, [this] { _tick_border(); }, [] {});
+    _border_timer->start();
 
     card_layout->addWidget(_build_title_bar());
     card_layout->addWidget(_build_body());

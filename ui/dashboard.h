@@ -2,6 +2,7 @@
 
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
+#include "ui/theme.h"
 #include "ui/window_drag.h"
 
 #include <QIcon>
@@ -21,6 +22,7 @@ class QVBoxLayout;
 
 namespace ui {
 
+class Animation;
 class CopyFlashOverlay;
 class EQWidget;
 class GearButton;
@@ -98,7 +100,8 @@ private:
     QIcon _icon;
     GlowCard* _card = nullptr;
     double _border_hue = 0.0;
-    QTimer* _border_timer = nullptr;
+    Animation* _border_timer = nullptr;
+    ThemeWatch _theme;
     int _fade_step = 0;
     QFrame* _left_panel = nullptr;
     QFrame* _right_panel = nullptr;

@@ -215,7 +215,7 @@ void Dashboard::_apply_theme_sheet() {
 
 void Dashboard::_tick_border() {
     try {
-        if (core::vault::get_theme() == QLatin1String("blood"))
+        if (_theme.theme() == QLatin1String("blood"))
             return;
     } catch (const core::StoreError&) {
         // An unreadable settings file skips this step; reporting it 25 times a second helps nobody.
@@ -224,7 +224,7 @@ void Dashboard::_tick_border() {
     _border_hue = next_border_hue(_border_hue);
     const QColor colour = border_colour(_border_hue);
     _card->set_glow_colour(colour);
-    _set_card_style(border_style(colour));
+    _card->set_look(border_look(colour));
 }
 
 void Dashboard::_set_card_style(const QString& style) {

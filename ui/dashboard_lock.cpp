@@ -4,9 +4,11 @@
 #include "core/store_error.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
+#include "ui/card_border.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
+#include "ui/frame_clock.h"
 #include "ui/login.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/power_btn.h"
@@ -26,7 +28,6 @@ namespace ui {
 namespace {
 
 constexpr int SCAN_MS = 3000;
-constexpr int BORDER_MS = 40;
 constexpr double WARN_SECONDS = 30;
 constexpr double RED_SECONDS = 10;
 // How often a locked window looks whether the dialogs it closed have returned.
@@ -157,7 +158,7 @@ void Dashboard::_tick_auto_lock() {
 
 void Dashboard::_end_card_warning(const QString& style) {
     _set_card_style(style);
-    _border_timer->start(BORDER_MS); // in the "blood" theme its tick does nothing
+    _border_timer->start(); // in the "blood" theme its tick does nothing
 }
 
 void Dashboard::_logout() {

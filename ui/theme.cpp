@@ -1,8 +1,27 @@
 #include "ui/theme.h"
 
+#include "core/clock.h"
+#include "core/vault_settings.h"
+
 #include <QMessageBox>
 
 namespace ui {
+
+namespace {
+
+constexpr double RECHECK_SECONDS = 1.0;
+
+} // namespace
+
+QString ThemeWatch::theme() {
+    const double now = core::clock::now();
+    // A clock set back (by a test, or the system's) counts as time passed.
+    if (_theme && now >= _checked_at && now - _checked_at < RECHECK_SECONDS)
+        return *_theme;
+    _theme = core::vault::get_theme();
+    _checked_at = now;
+    return *_theme;
+}
 
 void _style_msgbox(QMessageBox* box) {
     box->setStyleSheet(QStringLiteral(

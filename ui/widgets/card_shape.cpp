@@ -11,8 +11,6 @@ namespace ui::card_shape {
 
 namespace {
 
-constexpr int BAND_ROWS = 90;
-
 // The circle of radius R that rounds corner `i`, as its bounding box.
 QRect corner_circle(const QRect& r, int radius, int i) {
     const int x = (i % 2 == 0) ? r.left() : r.right() + 1 - 2 * radius;
@@ -66,22 +64,6 @@ double distance_outside(const QRectF& rect, double radius, double x, double y) {
 void update_in_pieces(QWidget* widget, const QRegion& region) {
     for (const QRect& piece : region)
         widget->update(piece);
-}
-
-void fill_in_bands(QPainter& painter, const QRectF& rect, const QBrush& brush) {
-    for (double top = rect.top(); top < rect.bottom(); top += BAND_ROWS)
-        painter.fillRect(
-            QRectF(rect.left(), top, rect.width(), std::min<double>(BAND_ROWS, rect.bottom() - top)), brush);
-}
-
-void blit_pieces(QPainter& painter, const QImage& image, QPoint origin, const QRegion& region) {
-    if (region.isEmpty())
-        return;
-    for (const QRect& piece : region) {
-        painter.setClipRect(piece);
-        painter.drawImage(origin, image);
-    }
-    painter.setClipping(false);
 }
 
 void TintedMask::reset(const QSize& size, qreal ratio) {

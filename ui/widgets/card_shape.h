@@ -37,15 +37,6 @@ double distance_outside(const QRectF& rect, double radius, double x, double y);
 // whole window), so the thin pieces along the edge are updated one rectangle at a time.
 void update_in_pieces(QWidget* widget, const QRegion& region);
 
-// Fills in bands of under a hundred rows. Qt's raster engine hands an operation of more
-// than about a hundred scan lines to its thread pool; for the thin strips repainted 25 times a
-// second the hand-over costs many times the painting itself.
-void fill_in_bands(QPainter& painter, const QRectF& rect, const QBrush& brush);
-// Draws the parts of `image` (any device pixel ratio), placed with its top left at `origin`, that
-// lie in `region`, each piece under a clip of its own rectangle: under the many-rectangle clip of a
-// repaint, Qt would blend the pixels span by span rather than row by row.
-void blit_pieces(QPainter& painter, const QImage& image, QPoint origin, const QRegion& region);
-
 // A shape's coverage, one level from 1 to 255 per device pixel it touches, turned into the
 // premultiplied pixels of one colour. A new colour costs a table of 256 entries and one store per
 // covered pixel, which is what lets the border and the glow change colour 25 times a second.

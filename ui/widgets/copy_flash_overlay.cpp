@@ -1,9 +1,10 @@
 #include "ui/widgets/copy_flash_overlay.h"
 
+#include "ui/frame_clock.h"
+
 #include "ui/colour.h"
 
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,9 +22,7 @@ constexpr int burst_hues[] = {270, 280, 290, 260, 300};
 CopyFlashOverlay::CopyFlashOverlay(QWidget* parent) : QWidget(parent), _rng(std::random_device{}()) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_TranslucentBackground);
-    _timer = new QTimer(this);
-    _timer->setInterval(frame_ms);
-    connect(_timer, &QTimer::timeout, this, &CopyFlashOverlay::_tick);
+    _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
     hide();
 }
 
@@ -55,7 +54,7 @@ void CopyFlashOverlay::launch(const QList<FlashParticle>& particles) {
     _particles = particles;
     show();
     raise();
-    _timer->start(frame_ms);
+    _timer->start();
 }
 
 void CopyFlashOverlay::_tick() {
@@ -71,7 +70,6 @@ void CopyFlashOverlay::_tick() {
         _timer->stop();
         hide();
     }
-    update();
 }
 
 void CopyFlashOverlay::paintEvent(QPaintEvent*) {

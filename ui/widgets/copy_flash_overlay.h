@@ -4,9 +4,9 @@
 #include <QWidget>
 #include <random>
 
-class QTimer;
-
 namespace ui {
+
+class Animation;
 
 // One dot of a flash burst, in the overlay's pixels and per frame tick.
 struct FlashParticle {
@@ -40,7 +40,7 @@ private:
     friend class WidgetTestAccess;
 
     QList<FlashParticle> _particles;
-    QTimer* _timer = nullptr;
+    Animation* _timer = nullptr;
     std::mt19937 _rng;
 
     void _tick();

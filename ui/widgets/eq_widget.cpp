@@ -1,8 +1,9 @@
 #include "ui/widgets/eq_widget.h"
 
+#include "ui/frame_clock.h"
+
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -11,8 +12,8 @@ namespace ui {
 
 namespace {
 
-constexpr int frame_ms = 14;
-constexpr double dt = 0.014; // the fixed step of one frame, in seconds
+constexpr int step_ms = 14;
+constexpr double dt = 0.014; // the fixed step, in seconds
 constexpr double two_pi = 2 * std::numbers::pi;
 constexpr std::size_t trail_max = 18;
 
@@ -31,16 +32,31 @@ EQWidget::EQWidget(QWidget* parent)
         target = _uniform(0.05, 0.9);
     for (double& countdown : _bnxt)
         countdown = _uniform(0.1, 0.8);
-    _timer = new QTimer(this);
-    connect(_timer, &QTimer::timeout, this, &EQWidget::_tick);
-    _timer->start(frame_ms);
+    _timer = new Animation(
+        this, step_ms, Pace::slow, [this] { _tick(); }, [this] { _show(); });
+    _timer->start();
 }
 
 EQWidget::~EQWidget() = default;
 
 void EQWidget::set_on(bool on) {
     _on = on;
-    _timer->start(frame_ms);
+    _timer->start();
+    _pace();
+}
+
+void EQWidget::_pace() {
+    const bool fast = _on || _fade > 0.0 || !_trail.empty();
+    _timer->set_pace(fast ? Pace::fast : Pace::slow);
+}
+
+void EQWidget::_show() {
+    _pace();
+    std::vector<EqPiece> pieces = eq_pieces(_scene());
+    if (pieces == _shown)
+        return;
+    _shown = std::move(pieces);
+    update();
 }
 
 double EQWidget::_uniform(double lo, double hi) {
@@ -52,6 +68,7 @@ void EQWidget::mouseMoveEvent(QMouseEvent* event) {
     _trail.push_back({pos.x(), pos.y(), 1.0});
     if (_trail.size() > trail_max)
         _trail.pop_front();
+    _pace();
 }
 
 void EQWidget::_tick() {
@@ -83,7 +100,6 @@ void EQWidget::_tick() {
             _bh[i] = std::max(0.03, _bh[i] + _bv[i] * dt);
         }
     }
-    update();
 }
 
 EqScene EQWidget::_scene() const {
@@ -92,10 +108,7 @@ EqScene EQWidget::_scene() const {
 
 void EQWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (_literal)
-        paint_eq_literal(painter, _scene());
-    else
-        _cache->paint(painter, _scene());
+    _cache->paint(painter, _scene());
 }
 
 } // namespace ui

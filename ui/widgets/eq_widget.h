@@ -2,16 +2,15 @@
 
 #include "ui/widgets/eq_paint.h"
 
-#include <QColor>
 #include <QWidget>
 #include <array>
 #include <deque>
 #include <memory>
 #include <random>
 
-class QTimer;
-
 namespace ui {
+
+class Animation;
 
 // The decorative bar display at the top of the generator panel: 26 glowing bars over a
 // floor line, swaying near the floor while off and springing to random heights while on,
@@ -25,9 +24,6 @@ public:
     ~EQWidget() override;
 
     void set_on(bool on);
-
-    // The colour of the six-stop violet ramp at t (clamped into 0 ... 1).
-    static QColor _col(double t, int alpha = 255) { return eq_ramp(t, alpha); }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -44,14 +40,17 @@ private:
     std::array<double, BARS> _bv{};
     std::array<double, BARS> _btgt{};
     std::array<double, BARS> _bnxt{};
-    QTimer* _timer = nullptr;
+    // Fast while on, crossing over or trailing the pointer; slow for the idle wave alone.
+    Animation* _timer = nullptr;
     std::mt19937 _rng;
-    // Layers that do not change from frame to frame and pre-rendered glows. The literal
-    // painting draws every gradient afresh; it stays as the reference the cache is checked against.
+    // Layers that do not change from frame to frame and pre-rendered glows.
     std::unique_ptr<EqPaintCache> _cache;
-    bool _literal = false;
+    // The pieces of the frame last asked for; a frame equal to it is not painted again.
+    std::vector<EqPiece> _shown;
 
     void _tick();
+    void _pace();
+    void _show();
     double _uniform(double lo, double hi);
     EqScene _scene() const;
 };

@@ -1,8 +1,9 @@
 #include "ui/widgets/gear_button.h"
 
+#include "ui/frame_clock.h"
+
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <QtMath>
 #include <cmath>
 
@@ -22,14 +23,12 @@ GearButton::GearButton(QWidget* parent) : QPushButton(parent) {
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Settings"));
     setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
-    _timer = new QTimer(this);
-    _timer->setInterval(frame_ms);
-    connect(_timer, &QTimer::timeout, this, &GearButton::_tick);
+    _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
 }
 
 void GearButton::enterEvent(QEnterEvent* event) {
     _hover = true;
-    _timer->start(frame_ms);
+    _timer->start();
     QPushButton::enterEvent(event);
 }
 
@@ -42,7 +41,6 @@ void GearButton::leaveEvent(QEvent* event) {
 
 void GearButton::_tick() {
     _angle = std::fmod(_angle + 3, 360.0);
-    update();
 }
 
 void GearButton::paintEvent(QPaintEvent*) {

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-class QTimer;
-
 namespace ui {
+
+class Animation;
 
 // The title bar's settings button: a painted gear that turns while the pointer is over it.
 class GearButton : public QPushButton {
@@ -22,7 +22,7 @@ private:
 
     bool _hover = false;
     double _angle = 0.0;
-    QTimer* _timer = nullptr;
+    Animation* _timer = nullptr;
 
     void _tick();
 };

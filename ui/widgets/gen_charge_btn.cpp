@@ -1,9 +1,10 @@
 #include "ui/widgets/gen_charge_btn.h"
 
+#include "ui/frame_clock.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -19,15 +20,13 @@ GenChargeBtn::GenChargeBtn(const QString& text, QWidget* parent) : QPushButton(t
     setObjectName(QStringLiteral("btnPrimary"));
     setFixedHeight(40);
     setCursor(Qt::PointingHandCursor);
-    _timer = new QTimer(this);
-    _timer->setInterval(frame_ms);
-    connect(_timer, &QTimer::timeout, this, &GenChargeBtn::_tick);
+    _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
 }
 
 void GenChargeBtn::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
         _holding = true;
-        _timer->start(frame_ms);
+        _timer->start();
     }
     QPushButton::mousePressEvent(event);
 }
@@ -44,7 +43,6 @@ void GenChargeBtn::_tick() {
         _charge = std::max(0.0, _charge - 0.06);
     if (_charge <= 0 && !_holding)
         _timer->stop();
-    update();
 }
 
 void GenChargeBtn::paintEvent(QPaintEvent* event) {

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-class QTimer;
-
 namespace ui {
+
+class Animation;
 
 // The Generate button: while the left mouse button is held on it a charge builds up,
 // drawn over the styled face as widening rings and a central glow; after the release it
@@ -24,7 +24,7 @@ private:
 
     double _charge = 0.0;
     bool _holding = false;
-    QTimer* _timer = nullptr;
+    Animation* _timer = nullptr;
 
     void _tick();
 };

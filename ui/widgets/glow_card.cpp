@@ -1,19 +1,18 @@
 #include "ui/widgets/glow_card.h"
 
+#include "ui/widgets/banded_paint.h"
 #include "ui/widgets/card_shape.h"
 #include "ui/widgets/glow_halo.h"
 
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QRegularExpression>
 #include <QStyleOption>
 #include <algorithm>
 
 namespace ui {
 
-using card_shape::blit_pieces;
-using card_shape::fill_in_bands;
+using banded::blit_pieces;
 
 namespace {
 
@@ -23,32 +22,6 @@ constexpr int SHEET_RADIUS = 18;
 
 GlowCard::GlowCard(QWidget* window) : QWidget(window), _halo(new GlowHalo(window)) {
     _halo->lower();
-}
-
-std::optional<GlowCard::Look> GlowCard::_parse(const QString& style) {
-    static const QRegularExpression background(QStringLiteral(R"(background\s*:\s*([^;}]+))"));
-    static const QRegularExpression border(QStringLiteral(R"(border\s*:\s*([\d.]+)px\s+solid\s+([^;}]+))"));
-    static const QRegularExpression radius(QStringLiteral(R"(border-radius\s*:\s*(\d+)px)"));
-    const auto bg = background.match(style);
-    const auto bd = border.match(style);
-    const auto rd = radius.match(style);
-    if (!bg.hasMatch() || !bd.hasMatch() || !rd.hasMatch())
-        return std::nullopt;
-    Look look{parse_css_colour(bg.captured(1)), parse_css_colour(bd.captured(2)), bd.captured(1).toDouble(),
-              rd.captured(1).toInt()};
-    if (!look.background.isValid() || !look.border.isValid())
-        return std::nullopt;
-    return look;
-}
-
-std::optional<GlowCard::Look> GlowCard::_look_of(const QString& style) {
-    constexpr qsizetype kept = 1024;
-    auto it = _parsed.constFind(style);
-    if (it != _parsed.constEnd())
-        return *it;
-    if (_parsed.size() >= kept)
-        _parsed.clear();
-    return *_parsed.insert(style, _parse(style));
 }
 
 const QRegion& GlowCard::_edge_region() {
@@ -63,11 +36,24 @@ const QRegion& GlowCard::_edge_region() {
 void GlowCard::set_card_style(const QString& style) {
     if (style == _style_text)
         return;
+    set_look(parse_card_style(style));
+    _style_text = style;
+}
+
+QString GlowCard::card_style() const {
+    if (_style_text)
+        return *_style_text;
+    return _look ? card_style_text(*_look) : QString();
+}
+
+void GlowCard::set_look(const std::optional<CardLook>& look) {
+    _style_text.reset();
+    if (look == _look)
+        return;
     const int old_radius = radius();
     const bool had_look = _look.has_value();
     const QColor old_background = had_look ? _look->background : QColor();
-    _style_text = style;
-    _look = _look_of(style);
+    _look = look;
     if (radius() != old_radius) {
         ++_revision;
         _follow_geometry();
@@ -216,26 +202,13 @@ void GlowCard::paintEvent(QPaintEvent* event) {
     const double w = _look->border_width, long_side = width() - 2.0 * r, tall_side = height() - 2.0 * r;
     painter.fillRect(QRectF(r, 0, long_side, w), _look->border);
     painter.fillRect(QRectF(r, height() - w, long_side, w), _look->border);
-    fill_in_bands(painter, QRectF(0, r, w, tall_side), _look->border);
-    fill_in_bands(painter, QRectF(width() - w, r, w, tall_side), _look->border);
+    banded::fill(painter, QRectF(0, r, w, tall_side), _look->border);
+    banded::fill(painter, QRectF(width() - w, r, w, tall_side), _look->border);
     const auto squares = card_shape::corner_squares(rect(), r);
     for (int i = 0; i < 4; ++i) {
         if (event->region().intersects(squares[i]))
             painter.drawImage(squares[i].topLeft(), _arcs[i].image());
     }
-}
-
-QColor parse_css_colour(const QString& text) {
-    static const QRegularExpression functional(
-        QStringLiteral(R"(^rgba?\(\s*(\d+)\s*,\s*(\d+)\s*,\s*(\d+)\s*(?:,\s*([\d.]+)\s*)?\)$)"));
-    const QString trimmed = text.trimmed();
-    const auto match = functional.match(trimmed);
-    if (!match.hasMatch())
-        return QColor::fromString(trimmed);
-    QColor colour(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
-    if (match.hasCaptured(4))
-        colour.setAlphaF(static_cast<float>(match.captured(4).toDouble()));
-    return colour;
 }
 
 } // namespace ui

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ui/widgets/backdrop.h"
+#include "ui/widgets/card_look.h"
 #include "ui/widgets/card_shape.h"
 
 #include <QColor>
-#include <QHash>
 #include <QImage>
 #include <QRegion>
 #include <QString>
@@ -24,16 +24,18 @@ class GlowHalo;
 // repaints only a thin ring: no style sheet is swapped (which would restyle every widget inside)
 // and no graphics effect renders the whole card again whenever a child repaints.
 //
-// Its look comes from a style text of the form
-//   QWidget#dashCard{background:#060410;border:1px solid rgba(123,47,255,0.55);border-radius:18px;}
-// or, while that text is empty, from the application style sheet's rule for the card.
+// Its look comes from a CardLook or, while it has none, from the application style sheet's rule for
+// the card.
 class GlowCard : public QWidget, public BackdropSource {
 public:
     // The halo that paints the glow is a sibling of the card, so the window must be its parent.
     explicit GlowCard(QWidget* window);
 
+    void set_look(const std::optional<CardLook>& look);
+    // The look a card style text describes (none for an empty or unreadable text).
     void set_card_style(const QString& style);
-    QString card_style() const { return _style_text; }
+    // The style text last handed in, or the text of the look last set.
+    QString card_style() const;
 
     // Colour of the glow at the card's edge (blur radius 45, no offset), alpha included.
     void set_glow_colour(const QColor& colour);
@@ -57,12 +59,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    struct Look {
-        QColor background;
-        QColor border;
-        double border_width = 0.0;
-        int radius = 0;
-    };
     // What the cached background was drawn for.
     struct BaseKey {
         QSize size;
@@ -74,8 +70,8 @@ private:
         bool operator==(const BaseKey&) const = default;
     };
 
-    QString _style_text;
-    std::optional<Look> _look;
+    std::optional<QString> _style_text;
+    std::optional<CardLook> _look;
     GlowHalo* _halo = nullptr;
     bool _scan_lines = false;
     quint64 _revision = 0;
@@ -100,15 +96,11 @@ private:
     std::optional<ArcKey> _arcs_shape;
     QColor _arcs_colour;
 
-    // The border animation cycles through a few hundred style texts; each is read once.
-    QHash<QString, std::optional<Look>> _parsed;
     // The edge band of the current size and radius, which every change of border colour repaints.
     QRegion _edge;
     QSize _edge_size;
     int _edge_radius = -1;
 
-    static std::optional<Look> _parse(const QString& style);
-    std::optional<Look> _look_of(const QString& style);
     const QRegion& _edge_region();
     void _ensure_base();
     void _paint_base(const BaseKey& key);
@@ -116,8 +108,5 @@ private:
     void _paint_scan_lines(QPainter& painter) const;
     void _follow_geometry();
 };
-
-// Reads "#rgb", "#rrggbb", a colour name, "rgb(r,g,b)" or "rgba(r,g,b,alpha fraction)".
-QColor parse_css_colour(const QString& text);
 
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "ui/widgets/glow_halo.h"
 
+#include "ui/widgets/banded_paint.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -75,8 +77,7 @@ void GlowHalo::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     for (const Piece& piece : _pieces)
-        card_shape::blit_pieces(painter, piece.glow.image(), piece.area.topLeft(),
-                                event->region() & piece.area);
+        banded::blit_pieces(painter, piece.glow.image(), piece.area.topLeft(), event->region() & piece.area);
 }
 
 } // namespace ui

@@ -1,12 +1,12 @@
 #include "ui/widgets/note_button.h"
 
+#include "ui/frame_clock.h"
 #include "ui/widgets/backdrop.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QRadialGradient>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -26,25 +26,40 @@ NoteButton::NoteButton(QWidget* parent) : QPushButton(parent) {
     setToolTip(QStringLiteral("Secure Notes"));
     setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
     _backdrop = new Backdrop(this);
-    _timer = new QTimer(this);
-    connect(_timer, &QTimer::timeout, this, &NoteButton::_tick);
-    _timer->start(frame_ms);
+    _timer = new Animation(
+        this, frame_ms, Pace::slow, [this] { _tick(); }, [this] { _show(); });
+    _timer->start();
 }
 
 // Hovering only sets the flag: the colour follows at the next tick while the tilt eases.
 void NoteButton::enterEvent(QEnterEvent* event) {
     _hover = true;
+    _pace();
     QPushButton::enterEvent(event);
 }
 
 void NoteButton::leaveEvent(QEvent* event) {
     _hover = false;
+    _pace();
     QPushButton::leaveEvent(event);
 }
 
 void NoteButton::_tick() {
     _pulse = std::fmod(_pulse + 0.06, 2 * std::numbers::pi);
     _angle = _hover ? std::min(max_tilt, _angle + 1.5) : std::max(0.0, _angle - 1.0);
+}
+
+void NoteButton::_pace() {
+    const bool tilting = _hover ? _angle < max_tilt : _angle > 0.0;
+    _timer->set_pace(tilting ? Pace::fast : Pace::slow);
+}
+
+void NoteButton::_show() {
+    _pace();
+    const quint64 key = _picture_key();
+    if (key == _shown_key)
+        return;
+    _shown_key = key;
     update();
 }
 
@@ -52,10 +67,13 @@ int NoteButton::_glow_alpha() const {
     return static_cast<int>(25 + 18 * std::sin(_pulse));
 }
 
+// The tilt moves in half degrees, so twice it is a whole number.
+quint64 NoteButton::_picture_key() const {
+    return quint64(_glow_alpha()) | quint64(std::lround(_angle * 2)) << 8 | quint64(_hover) << 16;
+}
+
 void NoteButton::paintEvent(QPaintEvent*) {
-    // The tilt moves in half degrees, so twice it is a whole number.
-    const quint64 key =
-        quint64(_glow_alpha()) | quint64(std::lround(_angle * 2)) << 8 | quint64(_hover) << 16;
+    const quint64 key = _picture_key();
     QPainter p(this);
     _backdrop->paint(p);
     p.drawImage(QPointF(0, 0),

@@ -4,10 +4,9 @@
 
 #include <QPushButton>
 
-class QTimer;
-
 namespace ui {
 
+class Animation;
 class Backdrop;
 
 // The title bar's secure-notes button: a painted note over a softly pulsing glow that
@@ -28,7 +27,9 @@ private:
     bool _hover = false;
     double _angle = 0.0;
     double _pulse = 0.0;
-    QTimer* _timer = nullptr;
+    // Slow while only the glow breathes, fast while the tilt eases.
+    Animation* _timer = nullptr;
+    quint64 _shown_key = ~quint64(0);
     // Opaque over a kept picture of what lies under it, so its parents are not repainted each frame.
     Backdrop* _backdrop = nullptr;
     // The button repaints all the time but shows only a few dozen distinct pictures.
@@ -36,6 +37,10 @@ private:
 
     void _tick();
     int _glow_alpha() const;
+    quint64 _picture_key() const;
+    void _pace();
+    // Repaints only when the picture changed.
+    void _show();
     void _paint(QPainter& p) const;
 };
 

@@ -1,11 +1,11 @@
 #include "ui/widgets/power_btn.h"
 
 #include "ui/accessible_controls.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/backdrop.h"
 
 #include <QPainter>
 #include <QRadialGradient>
-#include <QTimer>
 #include <QtMath>
 #include <cmath>
 #include <numbers>
@@ -40,14 +40,15 @@ PowerBtn::PowerBtn(QWidget* parent) : QPushButton(parent) {
     setFixedSize(72, 72);
     setCursor(Qt::PointingHandCursor);
     _backdrop = new Backdrop(this);
-    _timer = new QTimer(this);
-    connect(_timer, &QTimer::timeout, this, &PowerBtn::_tick);
-    _timer->start(frame_ms);
+    _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
 }
 
 void PowerBtn::toggle() {
     _on = !_on;
-    _timer->start(frame_ms);
+    if (_on)
+        _timer->start();
+    else
+        _timer->stop();
     update();
     accessible_controls::state_changed(this);
 }
@@ -58,7 +59,6 @@ void PowerBtn::_tick() {
         _pulse = advanced(_pulse, 0.035);
         _spark_phase = advanced(_spark_phase, 0.08);
     }
-    update();
 }
 
 void PowerBtn::paintEvent(QPaintEvent*) {

@@ -4,10 +4,9 @@
 
 #include <QPushButton>
 
-class QTimer;
-
 namespace ui {
 
+class Animation;
 class Backdrop;
 
 // The round power switch of the generator panel. Its owner calls toggle() on a click; on,
@@ -32,7 +31,8 @@ private:
     double _ring_phase = 0.0;
     double _pulse = 0.0;
     double _spark_phase = 0.0;
-    QTimer* _timer = nullptr;
+    // Runs only while on: off, the picture never changes.
+    Animation* _timer = nullptr;
     // Opaque over a kept picture of what lies under it, so its parents are not repainted each frame.
     Backdrop* _backdrop = nullptr;
     // Off, the button repaints the same picture every frame.

@@ -1,7 +1,8 @@
 #include "ui/widgets/scan_indicator.h"
 
+#include "ui/frame_clock.h"
+
 #include <QPainter>
-#include <QTimer>
 
 namespace ui {
 
@@ -23,15 +24,13 @@ QColor status_colour(const QString& status) {
 
 ScanIndicator::ScanIndicator(QWidget* parent) : QWidget(parent) {
     setFixedSize(18, 18);
-    _timer = new QTimer(this);
-    _timer->setInterval(frame_ms);
-    connect(_timer, &QTimer::timeout, this, &ScanIndicator::_tick);
+    _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
 }
 
 void ScanIndicator::set_scanning(bool on) {
     _active = on;
     if (on)
-        _timer->start(frame_ms);
+        _timer->start();
     else
         _timer->stop();
     update();
@@ -44,7 +43,6 @@ void ScanIndicator::set_status(const QString& status) {
 
 void ScanIndicator::_tick() {
     _angle = (_angle + 8) % 360;
-    update();
 }
 
 void ScanIndicator::paintEvent(QPaintEvent*) {

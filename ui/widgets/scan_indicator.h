@@ -3,9 +3,9 @@
 #include <QString>
 #include <QWidget>
 
-class QTimer;
-
 namespace ui {
+
+class Animation;
 
 // The title bar's scan status mark: a spinning arc while the integrity scan runs, a dot
 // otherwise, coloured by the last status ("idle", "scanning", "ok", "warn").
@@ -29,7 +29,7 @@ private:
     bool _active = false;
     int _angle = 0;
     QString _status = QStringLiteral("idle");
-    QTimer* _timer = nullptr;
+    Animation* _timer = nullptr;
 
     void _tick();
 };

@@ -1,9 +1,10 @@
 #include "ui/widgets/strength_meter.h"
 
+#include "ui/frame_clock.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTimer>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -27,9 +28,7 @@ QColor tip_colour(double shown) {
 
 StrengthMeter::StrengthMeter(int height, QWidget* parent) : QWidget(parent) {
     setFixedHeight(height);
-    _timer = new QTimer(this);
-    _timer->setInterval(frame_ms);
-    connect(_timer, &QTimer::timeout, this, &StrengthMeter::_tick);
+    _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
 }
 
 void StrengthMeter::set_value(int score) {
@@ -39,7 +38,7 @@ void StrengthMeter::set_value(int score) {
     _wobble = 1.0;
     _wobble_decay = 1.0;
     _val = target;
-    _timer->start(frame_ms);
+    _timer->start();
 }
 
 void StrengthMeter::_tick() {
@@ -51,7 +50,6 @@ void StrengthMeter::_tick() {
         _display = _val;
         _timer->stop();
     }
-    update();
 }
 
 void StrengthMeter::paintEvent(QPaintEvent*) {

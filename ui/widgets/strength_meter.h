@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QTimer;
-
 namespace ui {
+
+class Animation;
 
 // A thin bar showing a strength score of 0 ... 100: it eases toward each new score,
 // ripples for a moment after a change and colours its tip by the value shown.
@@ -28,7 +28,7 @@ private:
     double _display = 0.0;
     double _wobble_decay = 0.0;
     double _wobble = 0.0;
-    QTimer* _timer = nullptr;
+    Animation* _timer = nullptr;
 
     void _tick();
 };

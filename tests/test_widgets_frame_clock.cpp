@@ -1,0 +1,180 @@
+#include "support/paint_counter.h"
+#include "support/test_home.h"
+#include "ui/frame_clock.h"
+#include "ui/widgets/note_button.h"
+#include "ui/widgets/power_btn.h"
+
+#include <QHBoxLayout>
+#include <QtTest>
+#include <optional>
+
+namespace ui {
+
+class WidgetTestAccess {
+public:
+    static void show_frame(NoteButton& note) { note._show(); }
+};
+
+} // namespace ui
+
+using ui::Animation;
+using ui::FrameClock;
+using ui::Pace;
+
+using testing_support::PaintCounter;
+
+namespace {
+
+// A control with an animation that counts its steps.
+struct Stepper : QWidget {
+    Stepper(int step_ms, Pace pace) : motion(new Animation(this, step_ms, pace, [this] { ++steps; })) {}
+    Animation* motion;
+    int steps = 0;
+};
+
+void shown(QWidget& window) {
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+}
+
+} // namespace
+
+class TestWidgetsFrameClock : public QObject {
+    Q_OBJECT
+    std::optional<testing_support::TestHome> home_;
+
+private slots:
+    void init() { home_.emplace(); }
+    void cleanup() { home_.reset(); }
+
+    // Each step is a fixed amount of frame time; what a frame leaves over counts toward the next.
+    void steps_by_accumulated_time_data() {
+        QTest::addColumn<int>("step_ms");
+        QTest::addColumn<double>("frame_ms");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("14 ms steps at 60 frames") << 14 << 17.0 << 100 << 121;
+        QTest::newRow("14 ms steps at 20 frames") << 14 << 50.0 << 20 << 71;
+        QTest::newRow("40 ms steps at 20 frames") << 40 << 50.0 << 8 << 10;
+        QTest::newRow("a frame shorter than a step") << 20 << 7.0 << 2 << 0;
+    }
+
+    void steps_by_accumulated_time() {
+        QFETCH(int, step_ms);
+        QFETCH(double, frame_ms);
+        QFETCH(int, frames);
+        QFETCH(int, steps);
+        Stepper control(step_ms, Pace::fast);
+        control.motion->start();
+        for (int i = 0; i < frames; ++i)
+            FrameClock::of(&control)->advance(frame_ms);
+        QCOMPARE(control.steps, steps);
+    }
+
+    // Fast motion sets the frame rate of the whole window; slow motion alone runs at 20 a second;
+    // nothing running, or the window unseen, runs no frames at all.
+    void frame_rate_follows_what_moves() {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* slow = new Stepper(14, Pace::slow);
+        auto* fast = new Stepper(14, Pace::fast);
+        layout->addWidget(slow);
+        layout->addWidget(fast);
+        shown(window);
+        FrameClock* clock = FrameClock::of(&window);
+        QCOMPARE(FrameClock::of(slow), clock); // one clock for the window
+        QCOMPARE(clock->period(), 0);
+        slow->motion->start();
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
+        fast->motion->start();
+        QCOMPARE(clock->period(), FrameClock::FAST_MS);
+        fast->motion->set_pace(Pace::slow);
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
+
+        window.showMinimized();
+        QTRY_VERIFY(window.isMinimized());
+        QCOMPARE(clock->period(), 0);
+        window.showNormal();
+        QTRY_COMPARE(clock->period(), FrameClock::SLOW_MS);
+        window.hide();
+        QCOMPARE(clock->period(), 0);
+        shown(window);
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
+        slow->motion->stop();
+        fast->motion->stop();
+        QCOMPARE(clock->period(), 0);
+    }
+
+    // Built before it has a window, a control moves to the clock of the window it is shown in,
+    // and its steps go on from where they were.
+    void control_follows_its_window() {
+        auto* control = new Stepper(14, Pace::fast);
+        control->motion->start();
+        FrameClock::of(control)->advance(30);
+        QCOMPARE(control->steps, 2);
+        QWidget window;
+        (new QHBoxLayout(&window))->addWidget(control);
+        shown(window);
+        FrameClock::of(&window)->advance(28);
+        QCOMPARE(control->steps, 4);
+        QCOMPARE(FrameClock::of(&window)->period(), FrameClock::FAST_MS);
+    }
+
+    // Off, the power button runs no frames and repaints nothing; on, it animates.
+    void power_button_off_repaints_nothing() {
+        ui::PowerBtn button;
+        shown(button);
+        QCoreApplication::processEvents();
+        FrameClock* clock = FrameClock::of(&button);
+        PaintCounter paints(button);
+        for (int i = 0; i < 60; ++i)
+            clock->advance(FrameClock::FAST_MS);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, 0);
+        QCOMPARE(clock->period(), 0);
+        button.toggle();
+        QCOMPARE(clock->period(), FrameClock::FAST_MS);
+        for (int i = 0; i < 3; ++i) {
+            clock->advance(FrameClock::FAST_MS);
+            QCoreApplication::processEvents();
+        }
+        QVERIFY(paints.count >= 3);
+        button.toggle();
+        QCoreApplication::processEvents();
+        const int off = paints.count;
+        for (int i = 0; i < 60; ++i)
+            clock->advance(FrameClock::FAST_MS);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, off);
+    }
+
+    // The notes button breathes slowly and tilts fast; a frame that shows the same picture is not
+    // painted again.
+    void notes_button_repaints_only_changes() {
+        ui::NoteButton note;
+        shown(note);
+        FrameClock* clock = FrameClock::of(&note);
+        QEvent leave(QEvent::Leave); // wherever the pointer is
+        QCoreApplication::sendEvent(&note, &leave);
+        for (int i = 0; i < 20; ++i)
+            clock->advance(FrameClock::FAST_MS);
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
+        PaintCounter paints(note);
+        ui::WidgetTestAccess::show_frame(note);
+        QCoreApplication::processEvents();
+        const int first = paints.count;
+        ui::WidgetTestAccess::show_frame(note);
+        QCoreApplication::processEvents();
+        QCOMPARE(paints.count, first);
+
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QCoreApplication::sendEvent(&note, &enter);
+        QCOMPARE(clock->period(), FrameClock::FAST_MS);
+        for (int i = 0; i < 10; ++i)
+            clock->advance(FrameClock::FAST_MS);
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS); // full tilt reached
+    }
+};
+
+QTEST_MAIN(TestWidgetsFrameClock)
+#include "test_widgets_frame_clock.moc"

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+namespace ui {
+
+class Animation;
+
+// How fast something moves on screen: fast motion is shown at up to 60 frames a second, slow
+// motion alone (an idle wave, a breathing glow, a hue cycle) at about 20. Every frame has a fixed
+// cost in Qt (repaint manager, clearing the translucent backing store, the flush), so the count of
+// frames is what an idle window costs.
+enum class Pace { slow, fast };
+
+// The one animation clock of a window. Every animated control of the window advances from its
+// frames, so their repaints meet in one paint-and-flush. The clock runs only while some animation
+// runs and the window is shown, not minimised and exposed; it resumes where it stopped, without
+// catching up the time it was stopped.
+class FrameClock : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int FAST_MS = 17; // under 60 frames a second
+    static constexpr int SLOW_MS = 50; // 20 frames a second
+
+    // The clock of the widget's window, made on first use.
+    static FrameClock* of(QWidget* widget);
+
+    // Advances every running animation by `ms`, as a frame after that much time would.
+    void advance(double ms);
+
+    // The period of the next frame, or 0 while no frame is due.
+    int period() const;
+    bool window_seen() const;
+    // Frames delivered so far.
+    quint64 frames() const { return _frames; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class Animation;
+
+    explicit FrameClock(QWidget* window);
+
+    QWidget* _window;
+    QTimer* _timer;
+    QElapsedTimer _since_last;
+    std::vector<Animation*> _animations;
+    quint64 _frames = 0;
+    bool _watching_handle = false;
+
+    void _add(Animation* animation);
+    void _remove(Animation* animation);
+    void _frame();
+    // Starts, re-paces or stops the frame timer after a change of the animations or the window.
+    void _schedule();
+};
+
+// One control's motion: `step` runs once for every `step_ms` of frame time passed (accumulated,
+// so the motion keeps its speed at any frame rate), and `show` once after a frame that ran a step
+// (by default the control's update()). It follows the control to the clock of whatever window it
+// is shown in.
+class Animation : public QObject {
+    Q_OBJECT
+public:
+    Animation(QWidget* control, int step_ms, Pace pace, std::function<void()> step,
+              std::function<void()> show = {});
+    ~Animation() override;
+
+    // A running animation keeps its time already accumulated.
+    void start();
+    void stop();
+    bool isActive() const { return _running; }
+    int interval() const { return _step_ms; }
+
+    void set_pace(Pace pace);
+    Pace pace() const { return _pace; }
+
+    // Runs the steps that `ms` more of frame time completes.
+    void advance(double ms);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* _control;
+    int _step_ms;
+    Pace _pace;
+    std::function<void()> _step;
+    std::function<void()> _show;
+    QPointer<FrameClock> _clock;
+    bool _running = false;
+    double _banked_ms = 0.0;
+
+    void _attach();
+};
+
+} // namespace ui
