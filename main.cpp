@@ -2,10 +2,10 @@
 #include "app/packaging.h"
 #include "app/process_hardening.h"
 #include "app/resources.h"
+#include "app/session.h"
 #include "app/shortcut.h"
 #include "ui/accessible_controls.h"
 #include "ui/keyboard_focus.h"
-#include "ui/login.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -26,8 +26,8 @@ int launch_app(int argc, char** argv) {
     ui::keyboard_focus::install(application);
     ui::accessible_controls::install();
     app::_create_shortcut();
-    ui::LoginWindow login(icon);
-    login.show();
+    app::Session session(icon);
+    session.start();
     return QApplication::exec();
 }
 

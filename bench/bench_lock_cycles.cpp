@@ -1,5 +1,6 @@
 // Locking and unlocking many times must not pile up windows: resident memory after 50 lock and
 // unlock cycles, and the idle CPU of the unlocked window before and after them.
+#include "app/session.h"
 #include "core/clock.h"
 #include "core/vault_settings.h"
 #include "cpu_time.h"
@@ -24,7 +25,6 @@ namespace ui {
 class DashboardTestAccess {
 public:
     static void idle_tick(Dashboard& d) { d._tick_auto_lock(); }
-    static LoginWindow* login(Dashboard& d) { return d._login_win; }
 };
 } // namespace ui
 
@@ -75,40 +75,40 @@ template <typename Window> QList<Window*> windows() {
     return found;
 }
 
-ui::Dashboard* unlock(ui::LoginWindow* login) {
+ui::Dashboard* unlock(app::Session& session) {
+    ui::LoginWindow* login = session.login_window();
+    if (!login)
+        return nullptr;
     login->pwd->setText(MASTER);
     run_loop(50, [login] { login->btn->click(); });
-    for (ui::Dashboard* dash : windows<ui::Dashboard>())
-        if (dash->isVisible())
-            return dash;
-    return nullptr;
+    return session.main_window();
 }
 
 // The idle lock as it comes: the clock moved past the idle time, then one tick.
-ui::LoginWindow* lock(ui::Dashboard* dash) {
+void lock(ui::Dashboard* dash) {
     now_offset += 120.0;
-    QPointer<ui::LoginWindow> login;
-    run_loop(150, [dash, &login] { // the closed window is discarded meanwhile
-        ui::DashboardTestAccess::idle_tick(*dash);
-        login = ui::DashboardTestAccess::login(*dash);
-    });
-    return login;
+    run_loop(150, [dash] { ui::DashboardTestAccess::idle_tick(*dash); }); // the closed window goes meanwhile
+}
+
+// One lock and the unlock after it; the main window then open.
+ui::Dashboard* cycle(app::Session& session, ui::Dashboard* dash) {
+    lock(dash);
+    return unlock(session);
 }
 
 void BM_LockCycles(benchmark::State& state) {
     for (auto _ : state) {
-        auto* login = new ui::LoginWindow;
-        login->go_after_unlock(); // as every login window after the first
-        login->show();
-        ui::Dashboard* dash = unlock(login);
+        app::Session session;
+        session.start();
+        ui::Dashboard* dash = unlock(session);
         const double rss_first = resident_mb();
         // Qt's caches (pixmaps, glyphs, style) fill once, the first time a window has been shown
         // for a while, and stay at their size; they are not what a lock leaves behind.
         for (int i = 0; i < WARM_UP_CYCLES && dash; ++i)
-            dash = unlock(lock(dash));
+            dash = cycle(session, dash);
         idle_cpu_percent();
         for (int i = 0; i < WARM_UP_CYCLES && dash; ++i)
-            dash = unlock(lock(dash));
+            dash = cycle(session, dash);
         if (!dash) {
             state.SkipWithError("the main window did not open");
             return;
@@ -119,7 +119,7 @@ void BM_LockCycles(benchmark::State& state) {
         QElapsedTimer cycles;
         cycles.start();
         for (int i = 0; i < CYCLES && dash; ++i)
-            dash = unlock(lock(dash));
+            dash = cycle(session, dash);
         const double cycle_ms = static_cast<double>(cycles.elapsed()) / CYCLES;
         if (!dash) {
             state.SkipWithError("a main window did not open");
@@ -139,7 +139,6 @@ void BM_LockCycles(benchmark::State& state) {
             state.SkipWithError("resident memory grew by 5 MB or more over the lock cycles");
         else if (idle_after > std::max(idle_before * 1.5, idle_before + 1.0))
             state.SkipWithError("idle CPU after the lock cycles is above what it was before");
-        delete dash;
     }
 }
 BENCHMARK(BM_LockCycles)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,3 +1,4 @@
+#include "app/session.h"
 // A data directory left by an earlier version: plain vault.json whose entries have no vault_id,
 // plain history.json (written on Windows) and notes.json. Unlocking migrates the entries once,
 // every file is sealed at its next write, and the entries are listed as before.
@@ -65,7 +66,8 @@ class Installation {
 public:
     TestHome home;
     FakeClock clock{double(T0)};
-    std::unique_ptr<ui::LoginWindow> login;
+    app::Session session;
+    QPointer<ui::LoginWindow> login;
     QPointer<ui::Dashboard> dash;
 
     // The earlier version's files beside a settings file made by set_master_password.
@@ -81,13 +83,13 @@ public:
 // ---- the steps ----
 
 void unlock(Installation& inst) {
-    inst.login = std::make_unique<ui::LoginWindow>();
-    inst.login->show();
+    inst.session.start();
+    inst.login = inst.session.login_window();
     QCOMPARE(inst.login->btn->text(), QStringLiteral("Unlock Vault"));
     type_and_unlock(*inst.login, MASTER);
     inst.dash = shown_window<ui::Dashboard>();
     QVERIFY(inst.dash);
-    QVERIFY(!inst.login->isVisible());
+    QVERIFY(!inst.login || !inst.login->isVisible());
 }
 
 // Opening the main window added vault_id to every entry as its last key and wrote the file once,

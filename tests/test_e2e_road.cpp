@@ -1,3 +1,4 @@
+#include "app/session.h"
 // The whole program as a newcomer meets it, on a fresh home: the first password, the main window,
 // a generated password filed, found, viewed, copied, edited, moved, deleted, exported and brought
 // back, the integrity scan, a note, the idle lock and the unlock; then the files it left behind,
@@ -87,22 +88,12 @@ class Road {
 public:
     TestHome home;
     FakeClock clock{double(T0)};
-    std::unique_ptr<ui::LoginWindow> first_login;
+    app::Session session;
+    QPointer<ui::LoginWindow> first_login;
     QPointer<ui::Dashboard> dash;
     QStringList generated;
     QString work_id;
     QString export_path = home.path() + QStringLiteral("/QuillVane_backup.json");
-
-    // The windows still open: the main window of the last unlock lives by itself.
-    ~Road() {
-        QList<QPointer<QWidget>> open;
-        for (QWidget* widget : QApplication::topLevelWidgets())
-            if (qobject_cast<ui::Dashboard*>(widget) ||
-                (qobject_cast<ui::LoginWindow*>(widget) && widget != first_login.get()))
-                open << widget;
-        for (const QPointer<QWidget>& widget : open)
-            delete widget.data();
-    }
 
     ui::Dashboard& window() { return *dash; }
     QString count() { return DashboardTestAccess::count(*dash); }
@@ -116,9 +107,9 @@ public:
 // ---- the windows, step by step ----
 
 void create_master_password(Road& road) {
-    road.first_login = std::make_unique<ui::LoginWindow>();
+    road.session.start();
+    road.first_login = road.session.login_window();
     ui::LoginWindow& login = *road.first_login;
-    login.show();
     QCOMPARE(login.btn->text(), QStringLiteral("Create Vault"));
     QVERIFY(login.confirm->isVisible());
     QTest::keyClicks(login.pwd, MASTER);
@@ -126,9 +117,11 @@ void create_master_password(Road& road) {
     QTest::mouseClick(login.btn, Qt::LeftButton);
     road.dash = shown_window<ui::Dashboard>();
     QVERIFY(road.dash);
-    QVERIFY(!login.isVisible());
+    QCOMPARE(road.dash.data(), road.session.main_window());
+    QVERIFY(!road.first_login->isVisible());
     QVERIFY(core::store::has_storage_key());
     QCOMPARE(road.count(), QStringLiteral("0 entries"));
+    QTRY_VERIFY(road.first_login.isNull()); // the login window goes once it has opened the window
 }
 
 // Ctrl+G, then the reveal played to its end; the password is the one the history got.
@@ -330,12 +323,12 @@ void idle_lock(Road& road) {
     road.clock.advance(60);
     QTRY_VERIFY_WITH_TIMEOUT(shown_window<ui::LoginWindow>(), 2500);
     QVERIFY(!core::store::has_storage_key());
-    QTRY_VERIFY(road.dash.isNull()); // the locked window discards itself
+    QTRY_VERIFY(road.dash.isNull()); // the session discards the locked window
 }
 
 void unlock_with_the_new_login_window(Road& road) {
     QPointer<ui::LoginWindow> login = shown_window<ui::LoginWindow>();
-    QVERIFY(login != road.first_login.get());
+    QCOMPARE(login.data(), road.session.login_window());
     QCOMPARE(login->btn->text(), QStringLiteral("Unlock Vault"));
     QVERIFY(!login->confirm->isVisible());
     type_and_unlock(*login, MASTER);
@@ -343,7 +336,7 @@ void unlock_with_the_new_login_window(Road& road) {
     QVERIFY(road.dash);
     QVERIFY(core::store::has_storage_key());
     QCOMPARE(road.count(), QStringLiteral("1 entry"));
-    QTRY_VERIFY(login.isNull()); // the login window of a lock goes once it has opened the window
+    QTRY_VERIFY(login.isNull());
 }
 
 // ---- the files it left behind ----

@@ -4,6 +4,7 @@
 #include "support/pending_timers.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
+#include "support/vault_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
@@ -111,6 +112,8 @@ private slots:
     void history_pick_fills_the_field_only();
     void unreadable_history_opens_nothing();
     void save_opens_the_save_dialog();
+    void copy_and_save_during_the_reveal_take_the_settling_password();
+    void history_pick_during_the_reveal_is_what_the_field_settles_on();
 };
 
 void GeneratorPanelTest::panel_members_start_as_listed() {
@@ -462,6 +465,45 @@ void GeneratorPanelTest::save_opens_the_save_dialog() {
     });
     QTest::keyClick(w.copy_btn, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(save_dialog);
+}
+
+void GeneratorPanelTest::copy_and_save_during_the_reveal_take_the_settling_password() {
+    Fixture f;
+    Dashboard& w = *f.window;
+    w.show();
+    w.gen_btn->click();
+    QVERIFY(fire_next(&w, QStringLiteral("reveal_step"))); // a few characters scrambled still
+    const QString settling = core::json::text(core::vault::load_history().at(0), "password");
+    QVERIFY(w.output->text() != settling);
+
+    w.copy_btn->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), settling);
+
+    testing_support::when_modal([](QWidget* modal) {
+        auto* dialog = qobject_cast<ui::SaveToVaultDialog*>(modal);
+        QVERIFY(dialog);
+        ui::VaultTestAccess::site(*dialog)->setText(QStringLiteral("example.org"));
+        testing_support::button_with_text(dialog, QStringLiteral("Save Password"))->click();
+    });
+    w.save_btn->click();
+    const core::Json entries = w.vault.load();
+    QCOMPARE(entries.size(), std::size_t(1));
+    QCOMPARE(core::json::text(entries.at(0), "password"), settling);
+}
+
+void GeneratorPanelTest::history_pick_during_the_reveal_is_what_the_field_settles_on() {
+    Fixture f;
+    Dashboard& w = *f.window;
+    core::vault::add_to_history(QStringLiteral("from-history"));
+    DashboardTestAccess(w).scramble(QStringLiteral("being-revealed"));
+    testing_support::when_modal([](QWidget* modal) {
+        testing_support::button_with_text(modal, QStringLiteral("Use This Password"))->click();
+    });
+    DashboardTestAccess(w).history_button()->click();
+    drain(&w, QStringLiteral("reveal_step"));
+    QCOMPARE(w.output->text(), QStringLiteral("from-history"));
+    w.copy_btn->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("from-history"));
 }
 
 QTEST_MAIN(GeneratorPanelTest)

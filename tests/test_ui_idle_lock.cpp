@@ -1,10 +1,10 @@
 #include "core/vault_settings.h"
+#include "support/e2e_steps.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/frame_clock.h"
-#include "ui/login.h"
 #include "ui/update_check.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -26,7 +27,8 @@ public:
     static void activity(Dashboard& d) { d._activity(); }
     static QLabel* countdown(Dashboard& d) { return d._lock_countdown_lbl; }
     static bool warned(Dashboard& d) { return d._lock_warned; }
-    static LoginWindow* login(Dashboard& d) { return d._login_win; }
+    static bool locked(Dashboard& d) { return d._locked; }
+    static void logout(Dashboard& d) { d._logout(); }
     static QTimer* auto_lock_timer(Dashboard& d) { return d._auto_lock_timer; }
     static ui::Animation* border_timer(Dashboard& d) { return d._border_timer; }
     static void open_settings(Dashboard& d) { d._open_settings(); }
@@ -78,11 +80,7 @@ struct Unlocked {
         dash = new Dashboard;
         dash->show();
     }
-    ~Unlocked() {
-        if (dash && Access::login(*dash))
-            delete Access::login(*dash);
-        delete dash.data();
-    }
+    ~Unlocked() { delete dash.data(); }
     // Moves the clock to `idle` seconds after the last activity and runs one idle tick.
     void tick_at(double idle) {
         clock.set(1766260000.0 + idle);
@@ -99,23 +97,6 @@ void when_modal(std::function<void(QWidget*)> act) {
             when_modal(act);
     });
 }
-
-// Remembers whether the login window was already showing when the main window closed.
-class CloseWatch : public QObject {
-public:
-    explicit CloseWatch(Dashboard* dash) : _dash(dash) { dash->installEventFilter(this); }
-    std::optional<bool> login_shown_at_close;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == _dash && event->type() == QEvent::Close)
-            login_shown_at_close = Access::login(*_dash) && Access::login(*_dash)->isVisible();
-        return false;
-    }
-
-private:
-    Dashboard* _dash;
-};
 
 } // namespace
 
@@ -153,7 +134,7 @@ private slots:
         QCOMPARE(countdown->styleSheet(), label_look);
         QCOMPARE(window.dash->_card_style(), card_look);
         QVERIFY(!Access::border_timer(*window.dash)->isActive()); // the warning border holds
-        QVERIFY(!Access::login(*window.dash));
+        QVERIFY(!Access::locked(*window.dash));
     }
 
     void activity_ends_the_warning_data() {
@@ -181,7 +162,7 @@ private slots:
         QVERIFY(Access::countdown(*window.dash)->isHidden());
         window.tick_at(45 + 58.9);
         QCOMPARE(Access::countdown(*window.dash)->text(), QStringLiteral("  Locking in 1s"));
-        QVERIFY(!Access::login(*window.dash));
+        QVERIFY(!Access::locked(*window.dash));
     }
 
     void zero_minutes_switch_the_lock_off() {
@@ -194,7 +175,7 @@ private slots:
         QVERIFY(!Access::warned(*window.dash));
         QCOMPARE(window.dash->_card_style(), QString());
         window.tick_at(10000);
-        QVERIFY(!Access::login(*window.dash));
+        QVERIFY(!Access::locked(*window.dash));
     }
 
     void a_longer_time_during_the_warning_hides_it() {
@@ -206,58 +187,31 @@ private slots:
         QVERIFY(!Access::warned(*window.dash));
     }
 
-    void lock_closes_an_open_dialog_and_shows_the_login_first() {
+    void lock_stops_every_timer_and_is_announced_once() {
         Unlocked window;
-        CloseWatch watch(window.dash);
-        QPointer<QWidget> dialog;
-        when_modal([&](QWidget* modal) {
-            dialog = modal;
-            window.tick_at(59.1); // the first tick past the idle time, inside the dialog
-        });
-        Access::open_settings(*window.dash);
-
-        QVERIFY(!dialog || !dialog->isVisible());
-        QCOMPARE(watch.login_shown_at_close, std::optional<bool>(true));
-        QVERIFY(window.dash);
-        QVERIFY(!window.dash->isVisible());
-        QVERIFY(!Access::auto_lock_timer(*window.dash)->isActive());
-        QPointer<ui::LoginWindow> login = Access::login(*window.dash);
-        QVERIFY(login && login->isVisible());
-        // Once the dialog's loop has returned, the closed window is discarded; the login window stays.
-        QTRY_VERIFY(window.dash.isNull());
-        QVERIFY(login && login->isVisible());
-        delete login.data();
+        QSignalSpy locked(window.dash.data(), &Dashboard::locked);
+        Access::toggle_power(*window.dash); // the scan timer runs too
+        window.tick_at(59.1);               // the first tick past the idle time
+        QCOMPARE(locked.count(), 1);
+        for (QTimer* timer : window.dash->findChildren<QTimer*>())
+            QVERIFY2(!timer->isActive(), qPrintable(timer->objectName()));
+        Access::logout(*window.dash); // a second lock, as a wipe inside a closing dialog would ask
+        QCOMPARE(locked.count(), 1);
     }
 
-    void lock_inside_nested_dialogs_closes_them_all() {
+    void unreadable_settings_keep_the_last_idle_time() {
         Unlocked window;
-        QStringList opened; // the dialogs' classes, outer first
-        when_modal([&](QWidget* modal) {
-            opened << QString::fromLatin1(modal->metaObject()->className());
-            when_modal([&](QWidget* inner) {
-                opened << QString::fromLatin1(inner->metaObject()->className());
-                window.tick_at(59.1);
-            });
-            for (QPushButton* button : modal->findChildren<QPushButton*>())
-                if (button->text() == QLatin1String("View"))
-                    button->click(); // the activity log, over the settings
-        });
-        Access::open_settings(*window.dash); // returns: both dialogs were closed
-        QCOMPARE(opened, (QStringList{"ui::SettingsDialog", "ui::AuditLogDialog"}));
-        QPointer<ui::LoginWindow> login = Access::login(*window.dash);
-        QVERIFY(login && login->isVisible());
-        QTRY_VERIFY(window.dash.isNull());
-        delete login.data();
-    }
-
-    void lock_answers_an_open_question_with_cancel() {
-        Unlocked window;
-        when_modal([&](QWidget*) { window.tick_at(60); });
-        QMessageBox box(window.dash);
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-        box.setDefaultButton(QMessageBox::Yes);
-        QCOMPARE(box.exec(), int(QMessageBox::Cancel));
-        QVERIFY(Access::login(*window.dash));
+        window.tick_at(10); // reads 1 minute
+        testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));
+        testing_support::StderrCapture errors;
+        window.tick_at(45);
+        QCOMPARE(Access::countdown(*window.dash)->text(), QStringLiteral("  Locking in 15s"));
+        window.tick_at(50);
+        QSignalSpy locked(window.dash.data(), &Dashboard::locked);
+        window.tick_at(59.1);
+        QCOMPARE(locked.count(), 1);
+        // Told once on standard error, not at every tick.
+        QCOMPARE(errors.text().count("QuillVane: "), 1);
     }
 
     void settings_result_2_locks_and_closing_does_not_data() {
@@ -274,9 +228,9 @@ private slots:
             QVERIFY(qobject_cast<ui::SettingsDialog*>(modal));
             static_cast<QDialog*>(modal)->done(result);
         });
+        QSignalSpy locked(window.dash.data(), &Dashboard::locked);
         Access::open_settings(*window.dash);
-        QCOMPARE(Access::login(*window.dash) != nullptr, locks);
-        QCOMPARE(window.dash->isVisible(), !locks);
+        QCOMPARE(locked.count(), locks ? 1 : 0);
     }
 
     void power_on_scans_at_once_data() {

@@ -1,7 +1,7 @@
+#include "core/store.h"
 #include "core/vault_settings.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/dashboard.h"
 #include "ui/login.h"
 
 #include <QApplication>
@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
 
@@ -22,7 +23,6 @@ public:
     static QString sub(const LoginWindow& w) { return w._sub->text(); }
     static QPushButton* wipe_btn(const LoginWindow& w) { return w._wipe_btn; }
     static bool first_run(const LoginWindow& w) { return w._first_run; }
-    static Dashboard* dash(const LoginWindow& w) { return w._dash.get(); }
     static bool dragging(const LoginWindow& w) { return w._drag.drag_pos().has_value(); }
     static void typewriter(LoginWindow& w) { w._typewriter(); }
     static void type_step(LoginWindow& w) { w._type_step(); }
@@ -69,10 +69,11 @@ private slots:
     void first_run_checks_in_order_data();
     void first_run_checks_in_order();
     void return_in_confirm_runs_the_action();
-    void create_opens_the_main_window();
+    void create_announces_the_unlock();
+    void first_field_has_the_focus_when_shown_data();
+    void first_field_has_the_focus_when_shown();
     void wrong_password_empties_only_pwd();
     void lockout_messages_follow_the_clock();
-    void failure_opening_the_main_window_shows_error_line();
     void wipe_switches_to_first_run();
     void cancelled_wipe_changes_nothing();
     void unreadable_settings_open_in_unlock_mode();
@@ -116,12 +117,13 @@ void TestLogin::first_run_checks_in_order() {
     LoginWindow login;
     QVERIFY(LoginTestAccess::first_run(login));
     QCOMPARE(login.size(), mode_size(login, 430));
+    QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.pwd->setText(password);
     login.confirm->setText(confirmation);
     login.btn->click();
     QCOMPARE(LoginTestAccess::status(login), status);
     QVERIFY(!core::vault::has_master_password());
-    QVERIFY(!LoginTestAccess::dash(login));
+    QCOMPARE(unlocked.count(), 0);
 }
 
 void TestLogin::return_in_confirm_runs_the_action() {
@@ -133,18 +135,40 @@ void TestLogin::return_in_confirm_runs_the_action() {
     QCOMPARE(LoginTestAccess::status(login), QStringLiteral("Passwords do not match."));
 }
 
-void TestLogin::create_opens_the_main_window() {
+void TestLogin::create_announces_the_unlock() {
     testing_support::TestHome home;
     LoginWindow login;
     QCOMPARE(login.btn->text(), QStringLiteral("Create Vault"));
     login.show();
+    QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.pwd->setText(MASTER);
     login.confirm->setText(MASTER);
     login.btn->click();
     QVERIFY(core::vault::has_master_password());
-    QVERIFY(LoginTestAccess::dash(login));
-    QVERIFY(LoginTestAccess::dash(login)->isVisible());
-    QVERIFY(!login.isVisible());
+    QCOMPARE(unlocked.count(), 1);
+    // Closing it (as the session does once the main window is up) empties both fields.
+    login.close();
+    QVERIFY(login.pwd->text().isEmpty());
+    QVERIFY(login.confirm->text().isEmpty());
+}
+
+void TestLogin::first_field_has_the_focus_when_shown_data() {
+    QTest::addColumn<bool>("first_run");
+    QTest::newRow("first run") << true;
+    QTest::newRow("unlock") << false;
+}
+
+void TestLogin::first_field_has_the_focus_when_shown() {
+    QFETCH(bool, first_run);
+    testing_support::TestHome home;
+    if (!first_run)
+        core::vault::set_master_password(MASTER);
+    LoginWindow login;
+    login.show();
+    QVERIFY(QTest::qWaitForWindowActive(&login));
+    QCOMPARE(login.focusWidget(), login.pwd);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("typed"));
+    QCOMPARE(login.pwd->text(), QStringLiteral("typed"));
 }
 
 void TestLogin::wrong_password_empties_only_pwd() {
@@ -157,7 +181,9 @@ void TestLogin::wrong_password_empties_only_pwd() {
     QVERIFY(!login.confirm->isVisibleTo(&login));
     login.pwd->setText(QStringLiteral("wrong"));
     login.confirm->setText(QStringLiteral("untouched"));
+    QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.btn->click();
+    QCOMPARE(unlocked.count(), 0);
     QCOMPARE(LoginTestAccess::status(login), QStringLiteral("Incorrect password. 4 attempt(s) left."));
     QVERIFY(login.pwd->text().isEmpty());
     QCOMPARE(login.confirm->text(), QStringLiteral("untouched"));
@@ -188,25 +214,7 @@ void TestLogin::lockout_messages_follow_the_clock() {
     QVERIFY2(second.startsWith(QStringLiteral("Too many attempts. Try again in ")), qPrintable(second));
     QVERIFY(second != first);
     QVERIFY(login.isEnabled() && login.btn->isEnabled());
-    QVERIFY(!LoginTestAccess::dash(login));
-}
-
-void TestLogin::failure_opening_the_main_window_shows_error_line() {
-    testing_support::TestHome home;
-    core::vault::set_master_password(MASTER);
-    testing_support::put_raw_file(
-        QStringLiteral("vaultgroups.json"),
-        QByteArray("{ this is not JSON at all, and the main window cannot open it ") + QByteArray(80, 'x'));
-    LoginWindow login;
-    login.show();
-    login.pwd->setText(MASTER);
-    login.btn->click();
-    const QString status = LoginTestAccess::status(login);
-    QVERIFY2(status.startsWith(QStringLiteral("Error: ")), qPrintable(status));
-    QVERIFY(status.size() <= 7 + 60);
-    QVERIFY(login.isVisible());
-    QVERIFY(!LoginTestAccess::dash(login));
-    QVERIFY(!LoginTestAccess::first_run(login));
+    QVERIFY(!core::store::has_storage_key());
 }
 
 void TestLogin::wipe_switches_to_first_run() {
@@ -227,11 +235,20 @@ void TestLogin::wipe_switches_to_first_run() {
     QCOMPARE(login.btn->text(), QStringLiteral("Create Vault"));
     QCOMPARE(LoginTestAccess::sub(login), QStringLiteral("CREATE MASTER PASSWORD"));
     QVERIFY(LoginTestAccess::status(login).isEmpty());
+    QCOMPARE(login.focusWidget(), login.pwd);
+    // The gap between the confirmation field and the button is a fresh first-run window's.
+    LoginWindow fresh;
+    fresh.show();
+    QApplication::processEvents(); // the layouts settle
+    const auto gap = [](const LoginWindow& w) { return w.btn->y() - (w.confirm->y() + w.confirm->height()); };
+    QCOMPARE(gap(login), gap(fresh));
+    QCOMPARE(gap(login), 10);
 
+    QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.pwd->setText(QStringLiteral("fresh start"));
     login.confirm->setText(QStringLiteral("fresh start"));
     login.btn->click();
-    QVERIFY(LoginTestAccess::dash(login));
+    QCOMPARE(unlocked.count(), 1);
 }
 
 void TestLogin::cancelled_wipe_changes_nothing() {
@@ -255,10 +272,11 @@ void TestLogin::unreadable_settings_open_in_unlock_mode() {
     QCOMPARE(login.btn->text(), QStringLiteral("Unlock Vault"));
     QCOMPARE(LoginTestAccess::status(login), QStringLiteral("The settings file cannot be read."));
     QVERIFY(!LoginTestAccess::wipe_btn(login)->isHidden());
+    QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.pwd->setText(MASTER);
     login.btn->click();
     QVERIFY(LoginTestAccess::status(login).startsWith(QStringLiteral("Error: ")));
-    QVERIFY(!LoginTestAccess::dash(login));
+    QCOMPARE(unlocked.count(), 0);
     QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), damaged);
 }
 

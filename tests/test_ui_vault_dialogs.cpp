@@ -169,7 +169,9 @@ private slots:
         button_with_text(&dialog, QStringLiteral("Create Vault"))->click();
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(VaultTestAccess::name(dialog)->text(), QStringLiteral("Work"));
-        QCOMPARE(VaultTestAccess::error(dialog), QString());
+        // The user is told, in the dialog's own error line.
+        QCOMPARE(VaultTestAccess::error(dialog), QStringLiteral("vaultgroups.json is not valid JSON."));
+        QVERIFY(!dialog.findChild<QMessageBox*>());
     }
 
     void save_dialog_lists_and_selects_data() {

@@ -332,7 +332,7 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void a_damaged_store_leaves_the_list_empty() {
+    void a_damaged_store_says_why_in_the_list() {
         Home h;
         core::vault::Vault vault;
         vault.save_entry(QStringLiteral("a"), QString(), QStringLiteral("1"));
@@ -340,7 +340,12 @@ private slots:
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         put_raw_file(QStringLiteral("vault.json"), QByteArrayLiteral("QVS\x01 damaged"));
         DashboardTestAccess::refresh(dash);
-        QCOMPARE(dash.vault_l->count(), 0);
+        // The reason stands in the list's empty-state line; no message box at each rebuild.
+        QCOMPARE(dash.vault_l->count(), 1);
+        auto* line = qobject_cast<QLabel*>(dash.vault_l->itemAt(0)->widget());
+        QVERIFY(line);
+        QCOMPARE(line->text(), QStringLiteral("vault.json cannot be opened."));
+        QVERIFY(!dash.findChild<QMessageBox*>());
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
     }
 };

@@ -1,12 +1,48 @@
 #include "ui/action_guard.h"
 
+#include "ui/theme.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <cstdio>
 
 namespace ui {
 
-void report_store_error(const core::StoreError& error) {
-    std::fprintf(stderr, "QuillVane: %s\n", error.what());
+ErrorDisplay in_box(QWidget* parent) {
+    return [window = QPointer<QWidget>(parent)](const QString& message) {
+        if (!window)
+            return;
+        auto* box = new QMessageBox(window);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowTitle(QStringLiteral("QuillVane"));
+        box->setIcon(QMessageBox::Warning);
+        box->setText(message);
+        box->setStandardButtons(QMessageBox::Ok);
+        _style_msgbox(box);
+        box->open();
+    };
+}
+
+ErrorDisplay in_line(QLabel* line) {
+    return [line = QPointer<QLabel>(line)](const QString& message) {
+        if (line)
+            line->setText(message);
+    };
+}
+
+void report_error(const QString& message) {
+    std::fprintf(stderr, "QuillVane: %s\n", message.toLocal8Bit().constData());
     std::fflush(stderr);
+}
+
+void UserAction::_fail(const QString& message) {
+    report_error(message);
+    if (_failed)
+        return; // the user has seen this action's first failure already
+    _failed = true;
+    if (_display)
+        _display(message);
 }
 
 } // namespace ui

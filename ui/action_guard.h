@@ -2,23 +2,56 @@
 
 #include "core/store_error.h"
 
+#include <QString>
+#include <functional>
 #include <utility>
+
+class QLabel;
+class QWidget;
 
 namespace ui {
 
-// Writes a store error's message to standard error (never a secret: messages name files only).
-void report_store_error(const core::StoreError& error);
+// Where a user action shows the store error that ended it.
+using ErrorDisplay = std::function<void(const QString& message)>;
 
-// Runs one user action. A store error ends it where it happened: what was done stays done,
-// the message goes to standard error and the window stays open. True when the action completed.
-template <typename Action> bool guarded(Action&& action) {
-    try {
-        std::forward<Action>(action)();
-        return true;
-    } catch (const core::StoreError& error) {
-        report_store_error(error);
-        return false;
+// A styled message box over `parent`, opened without a nested event loop of its own, so that a
+// lock can close it like any other dialog of the window.
+ErrorDisplay in_box(QWidget* parent);
+// The window's own error line: its text becomes the message, its look stays.
+ErrorDisplay in_line(QLabel* line);
+
+// Writes a message to standard error (never a secret: store messages name files only).
+void report_error(const QString& message);
+
+// One user action: every store error of its steps goes to standard error, and the first one is
+// also shown to the user through the action's display. A failed step ends only that step; the
+// caller decides (from run's result) whether the action goes on.
+class UserAction {
+public:
+    explicit UserAction(ErrorDisplay display) : _display(std::move(display)) {}
+
+    template <typename Step> bool run(Step&& step) {
+        try {
+            std::forward<Step>(step)();
+            return true;
+        } catch (const core::StoreError& error) {
+            _fail(error.message());
+            return false;
+        }
     }
+
+    bool failed() const { return _failed; }
+
+private:
+    ErrorDisplay _display;
+    bool _failed = false;
+
+    void _fail(const QString& message);
+};
+
+// A user action of one step. True when it completed.
+template <typename Action> bool guarded(ErrorDisplay display, Action&& action) {
+    return UserAction(std::move(display)).run(std::forward<Action>(action));
 }
 
 } // namespace ui

@@ -3,9 +3,22 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QString>
 
 namespace ui::clipboard {
+
+namespace {
+
+// The contents copy_secret handed to the clipboard. The clipboard owns them and deletes them once
+// anything else is copied, here or in another program, so the pointer also tells whether they
+// are still there; no copy of the secret is kept to compare with.
+QPointer<QMimeData>& last_secret() {
+    static QPointer<QMimeData> data;
+    return data;
+}
+
+} // namespace
 
 QMimeData* secret_mime_data(const QString& text) {
     auto* data = new QMimeData;
@@ -29,11 +42,23 @@ QMimeData* secret_mime_data(const QString& text) {
 }
 
 void copy_secret(const QString& text) {
-    QGuiApplication::clipboard()->setMimeData(secret_mime_data(text));
+    QMimeData* data = secret_mime_data(text);
+    QGuiApplication::clipboard()->setMimeData(data);
+    last_secret() = data;
 }
 
 void clear() {
     QGuiApplication::clipboard()->clear();
+}
+
+bool clear_own_secret() {
+    QPointer<QMimeData>& secret = last_secret();
+    QClipboard* board = QGuiApplication::clipboard();
+    if (!secret || board->mimeData() != secret.data())
+        return false;
+    board->clear();
+    secret.clear();
+    return true;
 }
 
 } // namespace ui::clipboard

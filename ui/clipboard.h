@@ -16,4 +16,8 @@ void copy_secret(const QString& text);
 // Empties the system clipboard, whatever it holds.
 void clear();
 
+// Empties the system clipboard only while it still holds the last secret put there by
+// copy_secret (not something copied since, by this program or another). True when it did.
+bool clear_own_secret();
+
 } // namespace ui::clipboard

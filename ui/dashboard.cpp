@@ -4,6 +4,7 @@
 #include "core/vault_settings.h"
 #include "ui/card_border.h"
 #include "ui/frame_clock.h"
+#include "ui/secret_text.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/glow_card.h"
 #include "ui/widgets/power_btn.h"
@@ -36,6 +37,7 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
 
     _last_activity = core::clock::now();
     _lock_warned = false;
+    _read_auto_lock_minutes();
     _auto_lock_timer = new QTimer(this);
     connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
     _auto_lock_timer->start(1000);
@@ -87,7 +89,11 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     QTimer::singleShot(2000, this, &Dashboard::_check_update);
 }
 
-Dashboard::~Dashboard() = default;
+Dashboard::~Dashboard() {
+    // The shown password is the one secret this window keeps itself.
+    secret_text::wipe(_reveal_target);
+    secret_text::wipe_field(output);
+}
 
 void Dashboard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

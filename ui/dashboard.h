@@ -6,7 +6,6 @@
 #include "ui/window_drag.h"
 
 #include <QIcon>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -29,7 +28,6 @@ class GearButton;
 class GenChargeBtn;
 class GlowCard;
 class LengthStepper;
-class LoginWindow;
 class NoteButton;
 class PowerBtn;
 class ScanIndicator;
@@ -84,6 +82,11 @@ public:
     QWidget* vault_w = nullptr;
     QVBoxLayout* vault_l = nullptr;
 
+signals:
+    // The window has locked itself (idle time out, or a wipe in the settings): its timers are
+    // stopped and it waits to be closed and discarded by whoever opened it.
+    void locked();
+
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -125,6 +128,8 @@ private:
     CopyFlashOverlay* _float_overlay = nullptr;
     QPushButton* _hist_btn = nullptr;
     QTimer* _clipboard_timer = nullptr;
+    // The password the newest reveal is settling on; empty once the field shows it.
+    QString _reveal_target;
 
     // Pieces the body's layout map places (built by the generator panel).
     QWidget* _build_control_card();
@@ -138,6 +143,9 @@ private:
     void _scramble_text(const QString& password);
     // One step of the reveal: `step` of the ten scrambled frames, or the final password at ten.
     void _scramble_step(const QString& password, int step);
+    // What Copy and Save to Vault take: the password the field shows or is settling on, never
+    // the scrambled text of a reveal in progress.
+    QString _settled_password() const;
     void _spawn_float_chars(const QString& password);
     void _clear_clipboard();
     void _toggle_show();
@@ -164,10 +172,14 @@ private:
     QLabel* _lock_countdown_lbl = nullptr;
     NoteButton* _note_btn = nullptr;
     GearButton* _gear_btn = nullptr;
-    QPointer<LoginWindow> _login_win;
+    bool _locked = false;
+    // The idle minutes last read from the settings file, kept while the file cannot be read.
+    int _auto_lock_minutes = 0;
+    bool _auto_lock_unreadable = false;
 
     void _activity();
     void _tick_auto_lock();
+    int _read_auto_lock_minutes();
     // Gives the card `style` (or none) and lets the border cycle run again after a warning.
     void _end_card_warning(const QString& style);
     void _logout();

@@ -73,7 +73,7 @@ void Dashboard::_update_strength() {
 
 void Dashboard::generate() {
     // A store error ends the generation at the step that failed; the steps before it stay done.
-    guarded([this] {
+    guarded(in_box(this), [this] {
         _activity();
         const int length = len_sl->value();
         const QString password =
@@ -89,12 +89,19 @@ void Dashboard::generate() {
 }
 
 void Dashboard::_scramble_text(const QString& password) {
+    _reveal_target = password;
     _scramble_step(password, 0);
+}
+
+QString Dashboard::_settled_password() const {
+    return _reveal_target.isEmpty() ? output->text() : _reveal_target;
 }
 
 void Dashboard::_scramble_step(const QString& password, int step) {
     if (step >= REVEAL_STEPS) {
         output->setText(password);
+        if (password == _reveal_target)
+            _reveal_target.clear(); // the newest reveal is over: the field holds it
         output->setStyleSheet(FLASH_STYLE);
         one_shot(this, FLASH_MS, QStringLiteral("reveal_idle"),
                  [this] { output->setStyleSheet(IDLE_STYLE); });
@@ -134,14 +141,15 @@ void Dashboard::_spawn_float_chars(const QString& password) {
 
 void Dashboard::copy_pwd() {
     _activity();
-    const QString text = output->text();
+    const QString text = _settled_password();
     if (text.isEmpty())
         return;
     clipboard::copy_secret(text);
     _copy_flash->setGeometry(0, 0, output->width(), output->height());
     _copy_flash->trigger();
     // A failed log line is reported but does not stop the rest: the clipboard clear must still be armed.
-    guarded([] { core::audit::log(QStringLiteral("copy")); });
+    UserAction copying(in_box(this));
+    copying.run([] { core::audit::log(QStringLiteral("copy")); });
     copy_btn->setText(QStringLiteral("  ✓ Copied!"));
     copy_btn->setStyleSheet(COPY_CONFIRM_STYLE);
     output->setStyleSheet(COPIED_STYLE);
@@ -152,7 +160,7 @@ void Dashboard::copy_pwd() {
     });
     // Unreadable settings count as the default (clear), so a secret is never left behind by an error.
     bool auto_clear = true;
-    guarded([&auto_clear] { auto_clear = core::vault::get_auto_clear_clipboard(); });
+    copying.run([&auto_clear] { auto_clear = core::vault::get_auto_clear_clipboard(); });
     if (auto_clear)
         _clipboard_timer->start(CLIPBOARD_CLEAR_MS);
 }
@@ -163,10 +171,10 @@ void Dashboard::_clear_clipboard() {
 
 void Dashboard::save_pwd() {
     _activity();
-    const QString text = output->text();
+    const QString text = _settled_password();
     if (text.isEmpty())
         return;
-    guarded([this, &text] {
+    guarded(in_box(this), [this, &text] {
         SaveToVaultDialog dialog(vault, text, this);
         if (dialog.exec() == QDialog::Accepted)
             _refresh_vault();
@@ -180,13 +188,19 @@ void Dashboard::_toggle_show() {
 void Dashboard::_show_history() {
     std::optional<QString> picked;
     // A history that cannot be read ends the opening here: no dialog, the field unchanged.
-    guarded([this, &picked] {
+    guarded(in_box(this), [this, &picked] {
         HistoryDialog dialog(this);
         if (dialog.exec() == QDialog::Accepted)
             picked = dialog.selected;
     });
     if (!picked)
         return;
+    // A reveal still running would overwrite the pick: the field settles on the pick.
+    for (QTimer* step : findChildren<QTimer*>(QStringLiteral("reveal_step"), Qt::FindDirectChildrenOnly)) {
+        step->stop();
+        step->deleteLater();
+    }
+    _reveal_target.clear();
     output->setEchoMode(QLineEdit::Normal);
     output->setText(*picked);
 }

@@ -9,16 +9,13 @@
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/frame_clock.h"
-#include "ui/login.h"
+#include "ui/action_guard.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
 
-#include <QDialog>
 #include <QFileInfo>
 #include <QLabel>
-#include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -30,8 +27,6 @@ namespace {
 constexpr int SCAN_MS = 3000;
 constexpr double WARN_SECONDS = 30;
 constexpr double RED_SECONDS = 10;
-// How often a locked window looks whether the dialogs it closed have returned.
-constexpr int DISCARD_POLL_MS = 50;
 
 const char* const AMBER_LABEL = "color:#f59e0b;font-size:11px;font-weight:700;letter-spacing:0.5px;";
 const char* const RED_LABEL = "color:#ef4444;font-size:11px;font-weight:800;letter-spacing:0.5px;";
@@ -61,48 +56,6 @@ bool blood_theme() {
     }
 }
 
-// Every dialog and message box opened from `window` that is still open ends as if cancelled,
-// innermost first, so a dialog opened from another returns before its opener. Returns how many.
-int close_open_dialogs(QWidget* window) {
-    QList<QPointer<QDialog>> open;
-    for (QDialog* dialog : window->findChildren<QDialog*>())
-        if (dialog->isVisible())
-            open.append(dialog);
-    const auto depth = [window](const QObject* object) {
-        int levels = 0;
-        for (; object && object != window; object = object->parent())
-            ++levels;
-        return levels;
-    };
-    std::stable_sort(open.begin(), open.end(), [&](const QPointer<QDialog>& a, const QPointer<QDialog>& b) {
-        return depth(a) > depth(b);
-    });
-    for (const QPointer<QDialog>& dialog : open) {
-        if (!dialog)
-            continue;
-        // close() answers a message box with its escape button (Cancel) and rejects a dialog.
-        dialog->close();
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    }
-    return static_cast<int>(open.size());
-}
-
-// Deletes a closed window once every event loop started inside it has returned, down to
-// `level`. Deleting it earlier would pull the dialogs that those loops still run from under
-// their callers.
-void discard_when_unwound(QWidget* window, int level) {
-    auto* poll = new QTimer(window);
-    poll->setInterval(DISCARD_POLL_MS);
-    QObject::connect(poll, &QTimer::timeout, window, [window, poll, level] {
-        if (QThread::currentThread()->loopLevel() > level)
-            return;
-        poll->stop();
-        window->deleteLater();
-    });
-    poll->start();
-}
-
 } // namespace
 
 void Dashboard::_activity() {
@@ -115,13 +68,21 @@ void Dashboard::_activity() {
     _end_card_warning(blood_theme() ? QLatin1String(BLOOD_CARD) : QString());
 }
 
-void Dashboard::_tick_auto_lock() {
-    int minutes = 0;
+int Dashboard::_read_auto_lock_minutes() {
     try {
-        minutes = core::vault::get_auto_lock_minutes();
-    } catch (const core::StoreError&) {
-        return; // an unreadable settings file skips this tick; the next one reads it again
+        _auto_lock_minutes = core::vault::get_auto_lock_minutes();
+        _auto_lock_unreadable = false;
+    } catch (const core::StoreError& error) {
+        // The lock stays armed with the last value read; the failure is told once, not every second.
+        if (!_auto_lock_unreadable)
+            report_error(error.message());
+        _auto_lock_unreadable = true;
     }
+    return _auto_lock_minutes;
+}
+
+void Dashboard::_tick_auto_lock() {
+    const int minutes = _read_auto_lock_minutes();
     if (minutes <= 0) {
         if (!_lock_countdown_lbl->isHidden()) {
             _lock_countdown_lbl->hide();
@@ -162,18 +123,12 @@ void Dashboard::_end_card_warning(const QString& style) {
 }
 
 void Dashboard::_logout() {
-    if (_login_win)
-        return; // locked already
+    if (_locked)
+        return;
+    _locked = true;
     for (QTimer* timer : findChildren<QTimer*>())
         timer->stop(); // the idle, scan, clipboard and border ticks and every animation of the window
-    const int closed = close_open_dialogs(this);
-    auto* login = new LoginWindow(_icon);
-    login->go_after_unlock();
-    _login_win = login;
-    login->show();
-    close();
-    // Each closed dialog ran its own event loop; this window goes once they have all returned.
-    discard_when_unwound(this, std::max(0, QThread::currentThread()->loopLevel() - closed));
+    emit locked();
 }
 
 void Dashboard::_open_settings() {

@@ -152,7 +152,9 @@ void Dashboard::_refresh_vault() {
             item.index, item.entry, vault, [this] { _refresh_vault(); }, vault_w);
     };
 
-    guarded([&] {
+    // A failed rebuild says why in the list itself: this runs at every keystroke of the search.
+    const ErrorDisplay in_list = [this](const QString& message) { vault_l->addWidget(empty_state(message)); };
+    guarded(in_list, [&] {
         const core::Json entries = vault.load();
         const core::Json groups = core::vault::get_all_groups();
 
@@ -213,7 +215,7 @@ void Dashboard::_create_new_vault() {
     CreateVaultDialog dialog(this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (guarded([] { core::audit::log(QStringLiteral("vault_created")); }))
+    if (guarded(in_box(this), [] { core::audit::log(QStringLiteral("vault_created")); }))
         _refresh_vault();
 }
 

@@ -4,7 +4,7 @@
 #include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
-#include "ui/dashboard.h"
+#include "ui/secret_text.h"
 #include "ui/theme.h"
 
 #include <QApplication>
@@ -14,11 +14,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 
 namespace ui {
 
@@ -40,6 +39,10 @@ QGraphicsDropShadowEffect* glow(int blur, const QColor& colour) {
     return effect;
 }
 
+int confirm_gap(bool first_run) {
+    return first_run ? 10 : 0;
+}
+
 } // namespace
 
 LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), _icon(icon) {
@@ -56,7 +59,7 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     try {
         _first_run = !core::vault::has_master_password();
     } catch (const core::StoreError& error) {
-        report_store_error(error);
+        report_error(error.message());
         settings_unreadable = true;
     }
 
@@ -92,8 +95,23 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
 }
 
 LoginWindow::~LoginWindow() {
-    if (!_go_after_unlock)
-        delete _dash.data();
+    forget_passwords();
+}
+
+void LoginWindow::forget_passwords() {
+    secret_text::wipe_field(pwd);
+    secret_text::wipe_field(confirm);
+}
+
+void LoginWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Typing can start at once, at start and after every lock.
+    pwd->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void LoginWindow::closeEvent(QCloseEvent* event) {
+    forget_passwords();
+    QWidget::closeEvent(event);
 }
 
 QWidget* LoginWindow::_build_title_bar() {
@@ -192,7 +210,8 @@ QWidget* LoginWindow::_build_body() {
     confirm = _field(QStringLiteral("Confirm Password"));
     confirm->setVisible(_first_run);
     column->addWidget(confirm);
-    column->addSpacing(_first_run ? 10 : 0);
+    _confirm_gap = new QSpacerItem(0, confirm_gap(_first_run), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    column->addSpacerItem(_confirm_gap);
 
     btn = new QPushButton(_first_run ? QStringLiteral("Create Vault") : QStringLiteral("Unlock Vault"));
     btn->setFixedHeight(48);
@@ -228,56 +247,47 @@ void LoginWindow::_resize_for_mode() {
     setFixedSize(390, height);
 }
 
-void LoginWindow::_show_error(const QString& message) {
+void LoginWindow::show_error(const QString& message) {
     _status->setText(QStringLiteral("Error: ") + message.left(60));
-    std::fprintf(stderr, "QuillVane: %s\n", message.toLocal8Bit().constData());
-    std::fflush(stderr);
+}
+
+LoginWindow::Outcome LoginWindow::_check(const QString& password) {
+    if (password.isEmpty()) {
+        _status->setText(QStringLiteral("Password cannot be empty."));
+        return Outcome::Stay;
+    }
+    Outcome outcome = Outcome::Stay;
+    guarded([this](const QString& message) { show_error(message); },
+            [&] {
+                if (_first_run) {
+                    if (password != confirm->text())
+                        return _status->setText(QStringLiteral("Passwords do not match."));
+                    if (password.toUcs4().size() < 4)
+                        return _status->setText(QStringLiteral("Minimum 4 characters."));
+                    core::vault::set_master_password(password);
+                    outcome = Outcome::Unlocked;
+                    return;
+                }
+                const core::vault::VerifyResult result = core::vault::verify_master_password(password);
+                if (result.ok) {
+                    outcome = Outcome::Unlocked;
+                    return;
+                }
+                _status->setText(result.message);
+                outcome = Outcome::Refused;
+            });
+    return outcome;
 }
 
 void LoginWindow::_action() {
-    const QString password = pwd->text();
-    if (password.isEmpty()) {
-        _status->setText(QStringLiteral("Password cannot be empty."));
-        return;
-    }
-    try {
-        if (_first_run) {
-            if (password != confirm->text()) {
-                _status->setText(QStringLiteral("Passwords do not match."));
-                return;
-            }
-            if (password.toUcs4().size() < 4) {
-                _status->setText(QStringLiteral("Minimum 4 characters."));
-                return;
-            }
-            core::vault::set_master_password(password);
-        } else {
-            const core::vault::VerifyResult result = core::vault::verify_master_password(password);
-            if (!result.ok) {
-                _status->setText(result.message);
-                pwd->clear();
-                return;
-            }
-        }
-    } catch (const core::StoreError& error) {
-        _show_error(error.message());
-        return;
-    }
-    _open_dashboard();
-}
-
-void LoginWindow::_open_dashboard() {
-    try {
-        auto dash = std::make_unique<Dashboard>(_icon);
-        dash->show();
-        _dash = dash.release();
-    } catch (const std::exception& error) {
-        _show_error(QString::fromUtf8(error.what()));
-        return;
-    }
-    close();
-    if (_go_after_unlock)
-        deleteLater();
+    QString password = pwd->text();
+    const Outcome outcome = _check(password);
+    // Only a reference to the field's own characters: dropping it lets the field's wipe reach them.
+    secret_text::wipe(password);
+    if (outcome == Outcome::Refused)
+        secret_text::wipe_field(pwd);
+    else if (outcome == Outcome::Unlocked)
+        emit unlocked();
 }
 
 void LoginWindow::_wipe() {
@@ -290,22 +300,21 @@ void LoginWindow::_wipe() {
     _style_msgbox(&box);
     if (box.exec() != QMessageBox::Yes)
         return;
-    try {
-        core::vault::wipe_all();
-    } catch (const core::StoreError& error) {
-        _show_error(error.message());
+    if (!guarded([this](const QString& message) { show_error(message); }, [] { core::vault::wipe_all(); }))
         return;
-    }
     _first_run = true;
     _type_timer->stop();
     _sub->setText(_subtitle());
     _status->clear();
-    pwd->clear();
-    confirm->clear();
+    forget_passwords();
     confirm->show();
+    // The gap a first-run window is built with, so the button does not sit on the field.
+    _confirm_gap->changeSize(0, confirm_gap(true), QSizePolicy::Minimum, QSizePolicy::Fixed);
+    pwd->parentWidget()->layout()->invalidate();
     btn->setText(QStringLiteral("Create Vault"));
     _wipe_btn->hide();
     _resize_for_mode();
+    pwd->setFocus(Qt::OtherFocusReason);
 }
 
 void LoginWindow::_typewriter() {

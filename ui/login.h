@@ -3,36 +3,43 @@
 #include "ui/window_drag.h"
 
 #include <QIcon>
-#include <QPointer>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QSpacerItem;
 class QTimer;
 
 namespace ui {
 
-class Dashboard;
-
 // The small frameless window that guards the main window: first-run mode chooses a master
 // password, unlock mode checks it (with the store's lockout) and offers to wipe everything.
+// It opens nothing itself: a successful create or unlock is announced by `unlocked`, and the
+// session opens the main window.
 class LoginWindow : public QWidget {
     Q_OBJECT
 public:
     explicit LoginWindow(const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    // The password fields are wiped: nothing typed into them outlives the window.
     ~LoginWindow() override;
 
     QLineEdit* pwd = nullptr;
     QLineEdit* confirm = nullptr;
     QPushButton* btn = nullptr;
 
-    // Marks a login window opened by a lock: it deletes itself once it has opened the next main
-    // window, which then lives on by itself until its own lock discards it. Any other login
-    // window keeps the main window it opened and takes it along when it goes.
-    void go_after_unlock() { _go_after_unlock = true; }
+    // The status line's "Error: " text for a failure (its first 60 characters); the fields stay.
+    void show_error(const QString& message);
+    // Empties both password fields, overwriting what they held.
+    void forget_passwords();
+
+signals:
+    // The master password was created or verified; the storage key is held.
+    void unlocked();
 
 protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -47,24 +54,22 @@ private:
     QLabel* _sub = nullptr;
     QLabel* _status = nullptr;
     QPushButton* _wipe_btn = nullptr;
+    QSpacerItem* _confirm_gap = nullptr; // between the confirmation field and the button
     QTimer* _type_timer = nullptr;
     int _typed = 0;
-    // The main window this window opened (made without a parent). A main window discards itself
-    // once it has locked, so this watches it rather than owning it outright.
-    QPointer<Dashboard> _dash;
-    bool _go_after_unlock = false;
 
     QWidget* _build_title_bar();
     QWidget* _build_body();
     QLineEdit* _field(const QString& placeholder);
     QString _subtitle() const;
+    enum class Outcome { Stay, Refused, Unlocked };
+    // Runs the mode's checks and the store call; sets the status line for everything but success.
+    Outcome _check(const QString& password);
     void _action();
-    void _open_dashboard();
     void _wipe();
     void _typewriter();
     void _type_step();
     void _resize_for_mode();
-    void _show_error(const QString& message);
 };
 
 } // namespace ui

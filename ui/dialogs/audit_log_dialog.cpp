@@ -155,7 +155,7 @@ void AuditLogDialog::_populate() {
         if (QWidget* widget = _log_l->itemAt(i)->widget())
             widget->deleteLater();
     core::Json records = core::Json::array();
-    guarded([&] { records = core::audit::load(); });
+    guarded(in_box(this), [&] { records = core::audit::load(); });
     bool any = false;
     for (const core::Json& record : records) {
         if (!record.is_object())
@@ -171,7 +171,7 @@ void AuditLogDialog::_populate() {
 }
 
 void AuditLogDialog::_clear() {
-    guarded([this] {
+    guarded(in_box(this), [this] {
         core::audit::clear();
         _populate();
     });

@@ -23,7 +23,7 @@ void CreateVaultDialog::_do_create() {
     const QString name = _required_name();
     if (name.isEmpty())
         return;
-    if (guarded([&] { core::vault::create_group(name, _description(), _selected_avatar); }))
+    if (guarded(in_line(_err), [&] { core::vault::create_group(name, _description(), _selected_avatar); }))
         accept();
 }
 
@@ -31,7 +31,7 @@ std::optional<core::Json> create_vault_and_reread(QWidget* parent, core::Json& g
     CreateVaultDialog dialog(parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    if (!guarded([&] { groups = core::vault::get_all_groups(); }))
+    if (!guarded(in_box(parent), [&] { groups = core::vault::get_all_groups(); }))
         return std::nullopt;
     for (auto it = groups.rbegin(); it != groups.rend(); ++it)
         if (core::json::text(*it, "id") != core::vault::DEFAULT_VAULT_ID)

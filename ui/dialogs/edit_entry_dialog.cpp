@@ -1,6 +1,7 @@
 #include "ui/dialogs/edit_entry_dialog.h"
 
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/secret_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +65,10 @@ EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent) : QDi
     buttons->addWidget(cancel);
     buttons->addWidget(save);
     layout->addLayout(buttons);
+}
+
+EditEntryDialog::~EditEntryDialog() {
+    secret_text::wipe_field(_pwd);
 }
 
 EditEntryDialog::Values EditEntryDialog::get_values() const {

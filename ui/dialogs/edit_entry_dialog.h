@@ -20,6 +20,8 @@ public:
     };
 
     explicit EditEntryDialog(const core::Json& entry, QWidget* parent = nullptr);
+    // The password field is wiped: the entry's password does not outlive the dialog.
+    ~EditEntryDialog() override;
 
     // The three texts exactly as they stand in the fields, not trimmed.
     Values get_values() const;

@@ -39,8 +39,9 @@ void EditVaultDialog::_do_save() {
     const QString name = _required_name();
     if (name.isEmpty())
         return;
-    if (guarded(
-            [&] { core::vault::update_group(text(_group, "id"), name, _description(), _selected_avatar); }))
+    if (guarded(in_line(_err), [&] {
+            core::vault::update_group(text(_group, "id"), name, _description(), _selected_avatar);
+        }))
         accept();
 }
 
@@ -50,7 +51,7 @@ void EditVaultDialog::_do_delete() {
             .arg(text(_group, "name"));
     if (!vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Vault"), question))
         return;
-    if (guarded([&] { core::vault::delete_group(text(_group, "id")); }))
+    if (guarded(in_line(_err), [&] { core::vault::delete_group(text(_group, "id")); }))
         accept();
 }
 

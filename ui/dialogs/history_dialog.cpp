@@ -249,7 +249,7 @@ void HistoryDialog::_copy() {
 }
 
 void HistoryDialog::_clear_all() {
-    if (guarded([] { core::vault::clear_history(); }))
+    if (guarded(in_box(this), [] { core::vault::clear_history(); }))
         reject();
 }
 

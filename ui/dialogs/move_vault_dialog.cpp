@@ -70,7 +70,8 @@ void MoveVaultDialog::_create_and_pick() {
 }
 
 void MoveVaultDialog::_do_move() {
-    if (_selected_gid != _current_gid && !guarded([&] { _vault.move_entry(_index, _selected_gid); }))
+    if (_selected_gid != _current_gid &&
+        !guarded(in_box(this), [&] { _vault.move_entry(_index, _selected_gid); }))
         return;
     accept();
 }

@@ -189,7 +189,7 @@ void NoteDialog::_refresh_list() {
         delete item;
     }
     core::Json notes = core::Json::array();
-    guarded([&] { notes = core::notes::get_notes(); });
+    guarded(in_box(this), [&] { notes = core::notes::get_notes(); });
     for (const core::Json& note : notes) {
         if (!note.is_object())
             continue;
@@ -215,7 +215,7 @@ void NoteDialog::_load_note(const core::Json& note) {
 
 void NoteDialog::_new_note() {
     QString id;
-    if (!guarded([&] { id = core::crypto::random_hex(NOTE_ID_BYTES); }))
+    if (!guarded(in_box(this), [&] { id = core::crypto::random_hex(NOTE_ID_BYTES); }))
         return;
     _current_id = id;
     _title_edit->clear();
@@ -233,7 +233,7 @@ void NoteDialog::_save_note() {
     const QString title = trimmed.isEmpty() ? QStringLiteral("Untitled") : trimmed;
     const QString id = *_current_id;
     const QString body = _body_edit->toPlainText();
-    guarded([&] {
+    guarded(in_box(this), [&] {
         core::notes::save_note(id, title, body);
         core::audit::log(QStringLiteral("note_saved"), title);
         _refresh_list();
@@ -245,7 +245,7 @@ void NoteDialog::_delete_note() {
     if (!_current_id)
         return;
     const QString id = *_current_id;
-    if (!guarded([&] { core::notes::delete_note(id); }))
+    if (!guarded(in_box(this), [&] { core::notes::delete_note(id); }))
         return; // the editor keeps the note
     _current_id.reset();
     _title_edit->clear();

@@ -4,6 +4,7 @@
 #include "ui/colour.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/one_shot.h"
+#include "ui/secret_text.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>
@@ -37,6 +38,11 @@ QString copy_confirmed_style() {
 }
 
 } // namespace
+
+PasswordViewDialog::~PasswordViewDialog() {
+    secret_text::wipe(_password);
+    secret_text::wipe_field(_pwd_field);
+}
 
 PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     : QDialog(parent), _password(text(entry, "password")) {

@@ -16,6 +16,8 @@ class PasswordViewDialog : public QDialog {
     Q_OBJECT
 public:
     explicit PasswordViewDialog(const core::Json& entry, QWidget* parent = nullptr);
+    // The shown password is wiped: it does not outlive the dialog.
+    ~PasswordViewDialog() override;
 
 private:
     friend struct VaultTestAccess;

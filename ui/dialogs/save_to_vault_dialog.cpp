@@ -125,7 +125,8 @@ void SaveToVaultDialog::_do_save() {
         _err->setText(QStringLiteral("Website / App name is required."));
         return;
     }
-    if (guarded([&] { _vault.save_entry(site, _user->text().trimmed(), _password, _selected_gid); }))
+    if (guarded(in_line(_err),
+                [&] { _vault.save_entry(site, _user->text().trimmed(), _password, _selected_gid); }))
         accept();
 }
 

@@ -5,6 +5,7 @@
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/secret_text.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -135,6 +136,10 @@ int code_points(const QString& text) {
 
 } // namespace
 
+SettingsDialog::~SettingsDialog() {
+    _forget_passwords();
+}
+
 SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Settings"));
     setFixedWidth(460);
@@ -210,6 +215,8 @@ QWidget* SettingsDialog::_build_body() {
 }
 
 QFrame* SettingsDialog::_build_security_card() {
+    // Both settings come from one file: an unreadable one is shown once for the opening.
+    UserAction opening(in_box(this));
     QFrame* card = _card_frame();
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(18, 16, 18, 16);
@@ -224,7 +231,7 @@ QFrame* SettingsDialog::_build_security_card() {
         texts << QString::fromLatin1(choice.text);
     _lock_combo = _cmb(texts);
     int stored = 0;
-    guarded([&] { stored = core::vault::get_auto_lock_minutes(); });
+    opening.run([&] { stored = core::vault::get_auto_lock_minutes(); });
     for (int i = 0; i < static_cast<int>(LOCK_CHOICES.size()); ++i)
         if (LOCK_CHOICES[i].minutes == stored) {
             _lock_combo->setCurrentIndex(i);
@@ -237,7 +244,7 @@ QFrame* SettingsDialog::_build_security_card() {
 
     column->addWidget(separator(QStringLiteral("s1")));
     bool clear_clipboard = true;
-    guarded([&] { clear_clipboard = core::vault::get_auto_clear_clipboard(); });
+    opening.run([&] { clear_clipboard = core::vault::get_auto_clear_clipboard(); });
     _clip_tog = _tog(clear_clipboard);
     connect(_clip_tog, &QPushButton::clicked, this, &SettingsDialog::_do_clip);
     column->addLayout(setting_row(QStringLiteral("Auto-clear clipboard"),
@@ -376,12 +383,12 @@ void SettingsDialog::_stog(QPushButton* button, bool state) {
 void SettingsDialog::_on_lock_choice(int index) {
     const int minutes =
         index >= 0 && index < static_cast<int>(LOCK_CHOICES.size()) ? LOCK_CHOICES[index].minutes : 0;
-    guarded([minutes] { core::vault::set_auto_lock_minutes(minutes); });
+    guarded(in_box(this), [minutes] { core::vault::set_auto_lock_minutes(minutes); });
 }
 
 void SettingsDialog::_do_clip() {
     // The stored value decides, not the button's look: another window may have changed it.
-    guarded([this] {
+    guarded(in_box(this), [this] {
         const bool next = !core::vault::get_auto_clear_clipboard();
         core::Json settings = core::vault::_load_config();
         settings["auto_clear_clipboard"] = next;
@@ -394,23 +401,27 @@ void SettingsDialog::_chpw() {
     const QString current = _cur->text();
     const QString first = _new1->text();
     const QString second = _new2->text();
-    guarded([&] {
-        // A real unlock attempt: a wrong password counts toward the lockout.
-        const core::vault::VerifyResult verified = core::vault::verify_master_password(current);
-        if (!verified.ok)
-            return _show_pmsg(verified.message, false);
-        if (first.isEmpty())
-            return _show_pmsg(QStringLiteral("New password cannot be empty."), false);
-        if (first != second)
-            return _show_pmsg(QStringLiteral("Passwords do not match."), false);
-        if (code_points(first) < MIN_PASSWORD_LENGTH)
-            return _show_pmsg(QStringLiteral("Minimum 4 characters."), false);
-        core::vault::set_master_password(first);
-        _cur->clear();
-        _new1->clear();
-        _new2->clear();
-        _show_pmsg(QStringLiteral("Password updated."), true);
-    });
+    guarded([this](const QString& message) { _show_pmsg(message, false); },
+            [&] {
+                // A real unlock attempt: a wrong password counts toward the lockout.
+                const core::vault::VerifyResult verified = core::vault::verify_master_password(current);
+                if (!verified.ok)
+                    return _show_pmsg(verified.message, false);
+                if (first.isEmpty())
+                    return _show_pmsg(QStringLiteral("New password cannot be empty."), false);
+                if (first != second)
+                    return _show_pmsg(QStringLiteral("Passwords do not match."), false);
+                if (code_points(first) < MIN_PASSWORD_LENGTH)
+                    return _show_pmsg(QStringLiteral("Minimum 4 characters."), false);
+                core::vault::set_master_password(first);
+                _forget_passwords();
+                _show_pmsg(QStringLiteral("Password updated."), true);
+            });
+}
+
+void SettingsDialog::_forget_passwords() {
+    for (QLineEdit* field : {_cur, _new1, _new2})
+        secret_text::wipe_field(field);
 }
 
 void SettingsDialog::_show_pmsg(const QString& text, bool success) {
@@ -425,7 +436,7 @@ void SettingsDialog::_wipe() {
             QStringLiteral("Permanently delete ALL vault entries and master password?\n\n"
                            "This CANNOT be undone.")))
         return;
-    if (guarded([] { core::vault::wipe_all(); }))
+    if (guarded(in_box(this), [] { core::vault::wipe_all(); }))
         done(WIPED);
 }
 

@@ -23,6 +23,8 @@ public:
     static constexpr int WIPED = 2;
 
     explicit SettingsDialog(QWidget* parent = nullptr);
+    // The password fields are wiped: nothing typed into them outlives the dialog.
+    ~SettingsDialog() override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +60,7 @@ private:
     void _do_clip();
     void _chpw();
     void _show_pmsg(const QString& text, bool success);
+    void _forget_passwords();
     void _wipe();
     void _open_audit_from_settings();
 };

@@ -256,13 +256,14 @@ void VaultRow::_edit() {
     if (dialog.exec() != QDialog::Accepted)
         return;
     const EditEntryDialog::Values values = dialog.get_values();
-    if (guarded([&] { _vault.update_entry(_index, values.site, values.username, values.password); }))
+    if (guarded(in_box(window()),
+                [&] { _vault.update_entry(_index, values.site, values.username, values.password); }))
         _refresh();
 }
 
 void VaultRow::_move() {
     bool accepted = false;
-    guarded([&] {
+    guarded(in_box(window()), [&] {
         MoveVaultDialog dialog(_index, _entry, _vault, this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
@@ -274,7 +275,7 @@ void VaultRow::_delete() {
     const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
     if (!vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Entry"), question))
         return;
-    if (guarded([&] { _vault.delete_entry(_index); }))
+    if (guarded(in_box(window()), [&] { _vault.delete_entry(_index); }))
         _refresh();
 }
 

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+
+namespace ui {
+class Dashboard;
+class LoginWindow;
+} // namespace ui
+
+namespace app {
+
+// Owns the lock and unlock cycle of the desktop program. It shows a login window; an unlock opens
+// the main window and discards the login window; a lock ends the main window's dialogs, shows a
+// new login window and then closes and discards the main window. The windows never make each
+// other. The clipboard is emptied at a lock and at the end when it still holds a secret copied
+// here.
+class Session : public QObject {
+    Q_OBJECT
+public:
+    explicit Session(const QIcon& icon = QIcon());
+    ~Session() override;
+
+    // Shows the first login window.
+    void start();
+
+    ui::LoginWindow* login_window() const;
+    ui::Dashboard* main_window() const;
+
+private:
+    QIcon _icon;
+    QPointer<ui::LoginWindow> _login;
+    QPointer<ui::Dashboard> _main;
+
+    void _show_login();
+    void _open_main();
+    void _lock();
+};
+
+} // namespace app

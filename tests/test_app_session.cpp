@@ -1,0 +1,247 @@
+#include "app/session.h"
+#include "core/store.h"
+#include "core/vault_settings.h"
+#include "support/e2e_steps.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+#include "ui/clipboard.h"
+#include "ui/dashboard.h"
+#include "ui/dialogs/settings_dialog.h"
+#include "ui/login.h"
+#include "ui/update_check.h"
+#include "ui/widgets/gear_button.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QTimer>
+#include <QtTest>
+#include <optional>
+
+namespace ui {
+
+class DashboardTestAccess {
+public:
+    static void logout(Dashboard& d) { d._logout(); }
+    static void open_settings(Dashboard& d) { d._open_settings(); }
+    static QPushButton* settings_button(Dashboard& d) { return d._gear_btn; }
+};
+
+class LoginTestAccess {
+public:
+    static QString status(const LoginWindow& w) { return w._status->text(); }
+};
+
+} // namespace ui
+
+using Access = ui::DashboardTestAccess;
+using testing_support::type_and_unlock;
+using testing_support::when_modal;
+
+namespace {
+
+const QString MASTER = QStringLiteral("session master");
+
+// A session over a store with a master password, unlocked through its login window.
+struct Unlocked {
+    testing_support::TestHome home;
+    app::Session session;
+    QPointer<ui::Dashboard> main;
+
+    Unlocked() {
+        core::vault::set_master_password(MASTER);
+        core::vault::forget_storage_key();
+        session.start();
+        type_and_unlock(*session.login_window(), MASTER);
+        main = session.main_window();
+    }
+};
+
+// Remembers whether a login window was already showing when the main window closed.
+class CloseWatch : public QObject {
+public:
+    CloseWatch(app::Session& session, ui::Dashboard* main) : _session(session), _main(main) {
+        main->installEventFilter(this);
+    }
+    std::optional<bool> login_shown_at_close;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == _main && event->type() == QEvent::Close)
+            login_shown_at_close = _session.login_window() && _session.login_window()->isVisible();
+        return false;
+    }
+
+private:
+    app::Session& _session;
+    QObject* _main;
+};
+
+} // namespace
+
+class TestAppSession : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::update::set_feed_url(QUrl()); }
+
+    void unlock_opens_the_main_window_and_discards_the_login() {
+        testing_support::TestHome home;
+        app::Session session;
+        session.start();
+        QPointer<ui::LoginWindow> login = session.login_window();
+        QVERIFY(login && login->isVisible());
+        QVERIFY(!session.main_window());
+        QTest::keyClicks(login->pwd, MASTER);
+        QTest::keyClicks(login->confirm, MASTER);
+        QTest::keyClick(login->confirm, Qt::Key_Return);
+        QVERIFY(session.main_window() && session.main_window()->isVisible());
+        QVERIFY(login->pwd->text().isEmpty() && login->confirm->text().isEmpty());
+        QVERIFY(!login->isVisible());
+        QTRY_VERIFY(login.isNull()); // no hidden login window is kept
+        QVERIFY(!session.login_window());
+    }
+
+    void failure_opening_the_main_window_stays_on_the_login() {
+        testing_support::TestHome home;
+        core::vault::set_master_password(MASTER);
+        core::vault::forget_storage_key();
+        testing_support::put_raw_file(
+            QStringLiteral("vaultgroups.json"),
+            QByteArray("{ this is not JSON at all, and the main window cannot open it ") +
+                QByteArray(80, 'x'));
+        app::Session session;
+        session.start();
+        ui::LoginWindow* login = session.login_window();
+        testing_support::StderrCapture errors;
+        type_and_unlock(*login, MASTER);
+        const QString status = ui::LoginTestAccess::status(*login);
+        QVERIFY2(status.startsWith(QStringLiteral("Error: ")), qPrintable(status));
+        QVERIFY(status.size() <= 7 + 60);
+        QCOMPARE(errors.text().count("QuillVane: "), 1); // one report, from the one reporter
+        QVERIFY(login->isVisible());
+        QCOMPARE(session.login_window(), login);
+        QVERIFY(!session.main_window());
+        QCOMPARE(login->pwd->text(), MASTER); // the fields stay, to try again
+    }
+
+    void lock_closes_an_open_dialog_and_shows_the_login_first() {
+        Unlocked window;
+        CloseWatch watch(window.session, window.main);
+        QPointer<QWidget> dialog;
+        when_modal([&](QWidget* modal) {
+            dialog = modal;
+            Access::logout(*window.main); // as the idle tick does, inside the dialog
+        });
+        Access::open_settings(*window.main);
+
+        QVERIFY(!dialog || !dialog->isVisible());
+        QCOMPARE(watch.login_shown_at_close, std::optional<bool>(true));
+        QVERIFY(window.main && !window.main->isVisible());
+        QVERIFY(!window.session.main_window());
+        QPointer<ui::LoginWindow> login = window.session.login_window();
+        QVERIFY(login && login->isVisible());
+        QVERIFY(!core::store::has_storage_key());
+        // The closed window goes once the dialog's caller has returned; the login window stays.
+        QTRY_VERIFY(window.main.isNull());
+        QVERIFY(login && login->isVisible());
+        QCOMPARE(login->focusWidget(), login->pwd);
+    }
+
+    void lock_inside_nested_dialogs_closes_them_all() {
+        Unlocked window;
+        QStringList opened; // the dialogs' classes, outer first
+        when_modal([&](QWidget* modal) {
+            opened << QString::fromLatin1(modal->metaObject()->className());
+            when_modal([&](QWidget* inner) {
+                opened << QString::fromLatin1(inner->metaObject()->className());
+                Access::logout(*window.main);
+            });
+            for (QPushButton* button : modal->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("View"))
+                    button->click(); // the activity log, over the settings
+        });
+        Access::open_settings(*window.main); // returns: both dialogs were closed
+        QCOMPARE(opened, (QStringList{"ui::SettingsDialog", "ui::AuditLogDialog"}));
+        QVERIFY(window.session.login_window() && window.session.login_window()->isVisible());
+        QTRY_VERIFY(window.main.isNull());
+    }
+
+    void lock_answers_an_open_question_with_cancel() {
+        Unlocked window;
+        when_modal([&](QWidget*) { Access::logout(*window.main); });
+        {
+            QMessageBox box(window.main);
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Yes);
+            QCOMPARE(box.exec(), int(QMessageBox::Cancel));
+            QVERIFY(window.main); // still there while its caller runs
+        }
+        QTRY_VERIFY(window.main.isNull());
+    }
+
+    void a_wipe_in_the_settings_locks_into_first_run() {
+        Unlocked window;
+        when_modal([](QWidget* modal) { static_cast<QDialog*>(modal)->done(ui::SettingsDialog::WIPED); });
+        QTest::mouseClick(Access::settings_button(*window.main), Qt::LeftButton);
+        ui::LoginWindow* login = window.session.login_window();
+        QVERIFY(login && login->isVisible());
+        QTRY_VERIFY(window.main.isNull());
+    }
+
+    void lock_empties_the_clipboard_only_of_our_secret_data() {
+        QTest::addColumn<bool>("copied_elsewhere");
+        QTest::newRow("still our secret") << false;
+        QTest::newRow("something else copied since") << true;
+    }
+    void lock_empties_the_clipboard_only_of_our_secret() {
+        QFETCH(bool, copied_elsewhere);
+        Unlocked window;
+        window.main->generate();
+        const QString secret = window.main->output->text();
+        ui::clipboard::copy_secret(secret);
+        if (copied_elsewhere)
+            QGuiApplication::clipboard()->setText(QStringLiteral("a shopping list"));
+        Access::logout(*window.main);
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 copied_elsewhere ? QStringLiteral("a shopping list") : QString());
+    }
+
+    void end_of_the_session_empties_our_clipboard() {
+        {
+            Unlocked window;
+            window.main->generate();
+            ui::clipboard::copy_secret(QStringLiteral("entry password 1"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("entry password 1"));
+        }
+        QVERIFY(QGuiApplication::clipboard()->text().isEmpty());
+    }
+
+    // The main window's "X" ends the event loop, and nothing is left running that the program's
+    // end would wait for: no thread, and no timer of a window.
+    void closing_the_main_window_leaves_nothing_to_wait_for() {
+        Unlocked window;
+        QTimer::singleShot(0, window.main, [&] {
+            for (QPushButton* button : window.main->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("X"))
+                    return button->click();
+            QFAIL("no close button");
+        });
+        QTimer stop; // a failing close must not hang the test
+        QObject::connect(&stop, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        stop.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!window.main || !window.main->isVisible());
+        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            for (QTimer* timer : widget->findChildren<QTimer*>())
+                QVERIFY2(!timer->isActive() || !widget->isVisible(), qPrintable(timer->objectName()));
+    }
+};
+
+QTEST_MAIN(TestAppSession)
+#include "test_app_session.moc"

@@ -1,0 +1,82 @@
+#include "support/e2e_steps.h"
+#include "support/store_files.h"
+#include "support/test_home.h"
+#include "ui/action_guard.h"
+#include "ui/dashboard.h"
+#include "ui/update_check.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QtTest>
+
+namespace {
+
+const core::StoreError FIRST(QStringLiteral("vault.json cannot be opened."));
+const core::StoreError SECOND(QStringLiteral("Cannot write config.json"));
+
+QList<QMessageBox*> boxes_over(QWidget& window) {
+    QApplication::processEvents();
+    return window.findChildren<QMessageBox*>();
+}
+
+} // namespace
+
+class TestUiActionGuard : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { ui::update::set_feed_url(QUrl()); }
+
+    // Every failure goes to standard error; the user sees the first one of the action, once.
+    void an_action_shows_its_first_failure_once() {
+        QLabel line;
+        testing_support::StderrCapture errors;
+        ui::UserAction action(ui::in_line(&line));
+        QVERIFY(action.run([] {}));
+        QVERIFY(!action.failed());
+        QVERIFY(!action.run([] { throw FIRST; }));
+        QVERIFY(!action.run([] { throw SECOND; }));
+        QVERIFY(action.failed());
+        QCOMPARE(line.text(), FIRST.message());
+        const QByteArray written = errors.text();
+        QVERIFY(written.contains("QuillVane: vault.json cannot be opened."));
+        QVERIFY(written.contains("QuillVane: Cannot write config.json"));
+    }
+
+    // The box does not run an event loop of its own: the action returns, the box stays open over
+    // its window, styled, until it is answered.
+    void a_box_opens_over_its_window_without_a_loop() {
+        QWidget window;
+        window.show();
+        QVERIFY(!ui::guarded(ui::in_box(&window), [] { throw FIRST; }));
+        const QList<QMessageBox*> boxes = boxes_over(window);
+        QCOMPARE(boxes.size(), 1);
+        QMessageBox* box = boxes.first();
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->text(), FIRST.message());
+        QVERIFY(box->styleSheet().contains(QLatin1String("QMessageBox{background:#0d0b16;}")));
+        box->button(QMessageBox::Ok)->click();
+        QTRY_VERIFY(window.findChildren<QMessageBox*>().isEmpty()); // deleted once answered
+    }
+
+    // A copy whose settings file cannot be read still copies, tells the user in a box over the
+    // main window, and still arms the clipboard clear.
+    void a_main_window_action_tells_the_user_once() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        ui::Dashboard dash;
+        dash.show();
+        dash.output->setText(QStringLiteral("to copy"));
+        testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));
+        dash.copy_pwd();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("to copy"));
+        const QList<QMessageBox*> boxes = boxes_over(dash);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(boxes.first()->text().contains(QLatin1String("config.json")));
+    }
+};
+
+QTEST_MAIN(TestUiActionGuard)
+#include "test_ui_action_guard.moc"
