@@ -153,6 +153,7 @@ QWidget* NoteDialog::_build_editor() {
     _body_edit = new QTextEdit;
     _body_edit->setPlaceholderText(QStringLiteral("Start writing your secure note…"));
     _body_edit->setAcceptRichText(false); // only the plain text is kept
+    _body_edit->setTabChangesFocus(true);  // Tab goes on to Delete and Save, as everywhere else
     _body_edit->setStyleSheet(QLatin1String(BODY_STYLE));
     column->addWidget(_body_edit, 1);
 
