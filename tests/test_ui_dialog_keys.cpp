@@ -128,13 +128,25 @@ private slots:
                                  QStringLiteral("secret"), core::vault::DEFAULT_VAULT_ID);
                 std::unique_ptr<QDialog> dialog(row.make(vault));
                 dialog->show();
-                QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+                QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
                 for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
                     field->setProperty("wasPassword", field->echoMode() == QLineEdit::Password);
                 for (QPushButton* button : dialog->findChildren<QPushButton*>())
                     if (button->isDefault())
                         QVERIFY2(!REVEAL_OR_DELETE.contains(button->text()),
                                  qPrintable(QStringLiteral("%1: %2").arg(row.name, button->text())));
+
+                // The dialog opens with the focus on something Enter or Space may press (in the
+                // settings and notes, not even the close button).
+                if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget())) {
+                    const bool keeps_open =
+                        row.after == AfterEnter::Stays && row.name != QLatin1String("audit log");
+                    QVERIFY2(!REVEAL_OR_DELETE.contains(focused->text()) &&
+                                 !(keeps_open && focused->text() == QStringLiteral("✕")),
+                             qPrintable(QStringLiteral("%1: %2").arg(row.name, focused->text())));
+                }
+                if (row.name == QLatin1String("create vault") || row.name == QLatin1String("edit vault"))
+                    QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
 
                 const QList<QWidget*> targets = enter_targets(dialog.get());
                 if (target >= targets.size())

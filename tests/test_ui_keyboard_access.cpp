@@ -4,6 +4,7 @@
 #include "core/vault.h"
 #include "core/vault_settings.h"
 #include "support/test_home.h"
+#include "support/vault_test_access.h"
 #include "ui/accessible_controls.h"
 #include "ui/dashboard.h"
 #include "ui/keyboard_focus.h"
@@ -219,6 +220,22 @@ private slots:
             QStringLiteral("vault list"),
         };
         QCOMPARE(stops.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
+    }
+
+    void a_window_opened_by_a_shortcut_gets_no_ring_of_its_own() {
+        UnlockedHome home;
+        ui::Dashboard dash;
+        dash.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dash));
+        dash.gen_btn->click();
+        bool checked = false;
+        testing_support::when_modal([&checked](QWidget* dialog) {
+            QVERIFY(!ui::keyboard_focus::mark_of(dialog));
+            checked = true;
+            dialog->close();
+        });
+        QTest::keyClick(&dash, Qt::Key_S, Qt::ControlModifier);
+        QVERIFY(checked);
     }
 
     void enter_and_space_press_the_focused_control() {

@@ -54,9 +54,11 @@ private:
     }
 };
 
-// Text fields and lists show their focus by their own border and selection.
+// Controls Tab can reach, but not text fields and lists: they show their focus by their own border
+// and selection. A window that takes the focus on its way to a child gets none either.
 bool wants_mark(const QWidget* widget) {
-    return !qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QAbstractScrollArea*>(widget) &&
+    return !widget->isWindow() && (widget->focusPolicy() & Qt::TabFocus) &&
+           !qobject_cast<const QLineEdit*>(widget) && !qobject_cast<const QAbstractScrollArea*>(widget) &&
            widget->objectName() != QLatin1String(MARK_NAME);
 }
 

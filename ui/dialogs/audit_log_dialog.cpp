@@ -132,6 +132,8 @@ AuditLogDialog::AuditLogDialog(QWidget* parent) : QDialog(parent) {
     _populate();
     // Enter away from a button does nothing, least of all clear the log.
     ignore_stray_enter(this);
+    // The dialog opens with the focus on its close button, not on Clear, which Space would run.
+    _close_btn->setFocus();
 }
 
 QWidget* AuditLogDialog::_build_header() {
@@ -145,7 +147,7 @@ QWidget* AuditLogDialog::_build_header() {
     connect(clear, &QPushButton::clicked, this, &AuditLogDialog::_clear);
     row->addWidget(clear);
     row->addSpacing(8);
-    add_dialog_close_button(row, this, QStringLiteral("✕"), CLOSE_STYLE, 28);
+    _close_btn = add_dialog_close_button(row, this, QStringLiteral("✕"), CLOSE_STYLE, 28);
     return header;
 }
 

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QString>
 
+class QPushButton;
 class QVBoxLayout;
 
 namespace ui {
@@ -23,6 +24,7 @@ private:
     friend class AuditLogDialogTestAccess;
 
     QVBoxLayout* _log_l = nullptr;
+    QPushButton* _close_btn = nullptr;
 
     QWidget* _build_header();
     void _populate();

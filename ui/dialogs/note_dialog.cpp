@@ -103,6 +103,7 @@ NoteDialog::NoteDialog(QWidget* parent) : QDialog(parent) {
     _refresh_list();
     _set_editor_enabled(false);
     ignore_stray_enter(this);
+    _new_btn->setFocus(); // the dialog opens with the focus here, not on the close button
 }
 
 QWidget* NoteDialog::_build_header() {
@@ -124,6 +125,7 @@ QWidget* NoteDialog::_build_sidebar() {
     column->setSpacing(8);
     QPushButton* add = styled(new QPushButton(QStringLiteral("+ New Note")), QLatin1String(NEW_STYLE), 34);
     connect(add, &QPushButton::clicked, this, &NoteDialog::_new_note);
+    _new_btn = add;
     column->addWidget(add);
 
     auto* list = new QScrollArea;
@@ -153,7 +155,7 @@ QWidget* NoteDialog::_build_editor() {
     _body_edit = new QTextEdit;
     _body_edit->setPlaceholderText(QStringLiteral("Start writing your secure note…"));
     _body_edit->setAcceptRichText(false); // only the plain text is kept
-    _body_edit->setTabChangesFocus(true);  // Tab goes on to Delete and Save, as everywhere else
+    _body_edit->setTabChangesFocus(true); // Tab goes on to Delete and Save, as everywhere else
     _body_edit->setStyleSheet(QLatin1String(BODY_STYLE));
     column->addWidget(_body_edit, 1);
 

@@ -37,6 +37,7 @@ private:
     QLineEdit* _title_edit = nullptr;
     QTextEdit* _body_edit = nullptr;
     QPushButton* _save_btn = nullptr;
+    QPushButton* _new_btn = nullptr;
     QLabel* _ts_lbl = nullptr;
 
     QWidget* _build_header();

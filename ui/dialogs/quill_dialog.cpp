@@ -78,13 +78,14 @@ DialogHeader dialog_header(int height, const char* style, int left_margin, int r
     return {bar, row};
 }
 
-void add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text, const char* style,
-                             int size) {
+QPushButton* add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text,
+                                     const char* style, int size) {
     QPushButton* close = dialog_button(text, style);
     close->setFixedSize(size, size);
     close->setAccessibleName(QStringLiteral("Close"));
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(close);
+    return close;
 }
 
 QVBoxLayout* dialog_list_column(QScrollArea* scroll, const char* style, const QMargins& margins,

@@ -39,8 +39,8 @@ struct DialogHeader {
 DialogHeader dialog_header(int height, const char* style, int left_margin, int right_margin,
                            int spacing = -1);
 // Adds the header's square close button to `row`; it rejects `dialog`.
-void add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text, const char* style,
-                             int size);
+QPushButton* add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text,
+                                     const char* style, int size);
 
 // Makes `scroll` a resizable list with the style text `style`, holding a transparent widget whose
 // column (returned) stacks the rows from the top.

@@ -177,6 +177,8 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     scroll->setMinimumHeight(std::min(body->sizeHint().height(), SCROLL_MAX_HEIGHT));
     column->addWidget(scroll);
     ignore_stray_enter(this);
+    // The dialog opens with the focus on its first setting, not on the close button.
+    _lock_combo->setFocus();
 }
 
 QWidget* SettingsDialog::_build_header() {

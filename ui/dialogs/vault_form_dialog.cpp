@@ -37,6 +37,7 @@ VaultFormDialog::VaultFormDialog(const Form& form, QWidget* parent)
     _layout->addWidget(section_caption(QStringLiteral("VAULT NAME")));
     _name = field(form.name, form.name_placeholder);
     _layout->addWidget(_name);
+    _name->setFocus(); // typing starts with the name, not on the twelve icons above it
     _layout->addWidget(section_caption(QStringLiteral("DESCRIPTION  (optional)")));
     _desc = field(form.description, form.description_placeholder);
     _layout->addWidget(_desc);
