@@ -59,6 +59,9 @@ test-asan: deps
 # $(OUT)-fuzz/crashes/<target>/; copy it into tests/data/fuzz/<target>/ to keep it as a test.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := json_reader sealed_reader import_reader
+# The reader's run also mutates inputs of a megabyte and more (its corpus holds a 1.1 MB store).
+FUZZ_LARGE_TARGET := json_reader
+FUZZ_LARGE_BYTES := 1200000
 fuzz: PACKAGES += clang libclang-rt-14-dev
 fuzz: deps
 	cmake -S . -B $(OUT)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DQUILLVANE_FUZZ=ON -DQUILLVANE_BUILD_TESTS=OFF
@@ -66,7 +69,8 @@ fuzz: deps
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(OUT)-fuzz/corpus/$$t $(OUT)-fuzz/crashes/$$t; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
-	  ./$(OUT)-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
+	  len=; [ $$t = $(FUZZ_LARGE_TARGET) ] && len=-max_len=$(FUZZ_LARGE_BYTES); \
+	  ./$(OUT)-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$len \
 	    -artifact_prefix=$(OUT)-fuzz/crashes/$$t/ $(OUT)-fuzz/corpus/$$t tests/data/fuzz/$$t 2>&1 \
 	    | grep -E 'stat::number_of_executed_units|ERROR|SUMMARY|Test unit written' ; \
 	  n=$$(ls $(OUT)-fuzz/crashes/$$t | wc -l); echo "   crashes found: $$n"; \

@@ -4,6 +4,7 @@
 #include "core/store.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace core::audit {
 
@@ -43,7 +44,10 @@ Json load() {
     Json records = Json::array();
     if (!QFile::exists(path))
         return records;
-    const QList<QByteArray> lines = store::read_file(path).split('\n');
+    // A log too large to read counts as damaged, the way its bad lines are.
+    if (QFileInfo(path).size() > store::MAX_FILE_BYTES)
+        return records;
+    const QList<QByteArray> lines = store::read_store_file(path).split('\n');
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
         const QByteArray line = it->trimmed();
         if (line.isEmpty())

@@ -80,6 +80,11 @@ QByteArray header() {
 
 } // namespace
 
+void wipe(QByteArray& bytes) {
+    if (!bytes.isEmpty())
+        OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
+}
+
 QByteArray random_bytes(int count) {
     QByteArray out(count, '\0');
     if (count > 0)
@@ -162,9 +167,15 @@ QByteArray seal(const Key& key, const QByteArray& plaintext, const QByteArray& f
 }
 
 QByteArray open(const Key& key, const QByteArray& container, const QByteArray& file_name) {
-    const StoreError refused(QStringLiteral("%1 cannot be opened.").arg(QString::fromUtf8(file_name)));
+    std::optional<QByteArray> plaintext = try_open(key, container, file_name);
+    if (!plaintext)
+        throw StoreError(QStringLiteral("%1 cannot be opened.").arg(QString::fromUtf8(file_name)));
+    return std::move(*plaintext);
+}
+
+std::optional<QByteArray> try_open(const Key& key, const QByteArray& container, const QByteArray& file_name) {
     if (container.size() < HEADER_SIZE + NONCE_SIZE + TAG_SIZE || !container.startsWith(header()))
-        throw refused;
+        return std::nullopt;
 
     const QByteArray aad = header() + file_name;
     const unsigned char* nonce = bytes_of(container) + HEADER_SIZE;
@@ -185,8 +196,8 @@ QByteArray open(const Key& key, const QByteArray& container, const QByteArray& f
     int final_length = 0;
     if (EVP_DecryptFinal_ex(context.get(), bytes_of(plaintext) + length, &final_length) != 1) {
         // Text that failed authentication is never released, not even in freed memory.
-        OPENSSL_cleanse(plaintext.data(), static_cast<std::size_t>(plaintext.size()));
-        throw refused;
+        wipe(plaintext);
+        return std::nullopt;
     }
     return plaintext;
 }

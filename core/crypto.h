@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace core::crypto {
 
@@ -16,6 +17,9 @@ struct Key {
     ~Key();
     void wipe();
 };
+
+// Overwrites the bytes of a buffer this code alone holds (plain text of a sealed file) before it is freed.
+void wipe(QByteArray& bytes);
 
 // Cryptographically secure random bytes (OpenSSL RAND_bytes); throws StoreError on failure.
 QByteArray random_bytes(int count);
@@ -39,5 +43,8 @@ QString md5_hex(const QByteArray& data);
 QByteArray seal(const Key& key, const QByteArray& plaintext, const QByteArray& file_name);
 // Throws StoreError("{file_name} cannot be opened") on any refusal.
 QByteArray open(const Key& key, const QByteArray& container, const QByteArray& file_name);
+// The same, with nothing for a container that is refused (damaged, another key or another file's);
+// only a failure of the cryptographic library itself is a StoreError.
+std::optional<QByteArray> try_open(const Key& key, const QByteArray& container, const QByteArray& file_name);
 
 } // namespace core::crypto

@@ -13,7 +13,7 @@ namespace core::json {
 
 namespace {
 
-void append_u_escape(std::string& out, std::uint32_t unit) {
+template <typename Out> void append_u_escape(Out& out, std::uint32_t unit) {
     static const char digits[] = "0123456789abcdef";
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4)
@@ -64,13 +64,13 @@ bool plain_ascii(char c) {
     return c >= 0x20 && c <= 0x7E && c != '"' && c != '\\';
 }
 
-void write_string(std::string& out, const std::string& text) {
+template <typename Out> void write_string(Out& out, const std::string& text) {
     out += '"';
     for (std::size_t pos = 0; pos < text.size();) {
         // Runs that need no escaping, most of every store file, are copied whole.
         const auto run_end = static_cast<std::size_t>(
             std::find_if_not(text.begin() + pos, text.end(), plain_ascii) - text.begin());
-        out.append(text, pos, run_end - pos);
+        out.append(text.data() + pos, run_end - pos);
         pos = run_end;
         if (pos == text.size())
             break;
@@ -114,7 +114,7 @@ void write_string(std::string& out, const std::string& text) {
 
 // Shortest text that reads back as the same double: fixed notation for 1e-4 <= |x| < 1e16
 // (a whole value keeps ".0"), otherwise d.ddde+XX with at least two exponent digits.
-void write_double(std::string& out, double value) {
+std::string double_text(double value) {
     if (!std::isfinite(value))
         throw StoreError(QStringLiteral("A number that is not finite cannot be written as JSON."));
     char buffer[64];
@@ -130,6 +130,7 @@ void write_double(std::string& out, double value) {
     const std::string& digits = mantissa;
     const int point = exponent + 1; // digits are 0.d1d2... x 10^point
 
+    std::string out;
     if (negative)
         out += '-';
     if (point <= -4 || point > 16) {
@@ -157,6 +158,7 @@ void write_double(std::string& out, double value) {
         out += '.';
         out.append(digits, static_cast<std::size_t>(point));
     }
+    return out;
 }
 
 struct Layout {
@@ -165,16 +167,17 @@ struct Layout {
     bool sort_keys = false;
 };
 
-void write_value(std::string& out, const Json& value, const Layout& layout, int depth);
+template <typename Out>
+void write_value(Out& out, const Json& value, const Layout& layout, std::size_t depth);
 
-void new_line(std::string& out, const Layout& layout, int depth) {
+template <typename Out> void new_line(Out& out, const Layout& layout, std::size_t depth) {
     out += layout.line_end;
-    out.append(static_cast<std::size_t>(layout.indent * depth), ' ');
+    out.append(static_cast<std::size_t>(layout.indent) * depth, ' ');
 }
 
-template <typename Items, typename WriteItem>
-void write_container(std::string& out, char open, char close, const Items& items, const Layout& layout,
-                     int depth, WriteItem write_item) {
+template <typename Out, typename Items, typename WriteItem>
+void write_container(Out& out, char open, char close, const Items& items, const Layout& layout,
+                     std::size_t depth, WriteItem write_item) {
     out += open;
     bool first = true;
     for (const auto& item : items) {
@@ -190,7 +193,8 @@ void write_container(std::string& out, char open, char close, const Items& items
     out += close;
 }
 
-void write_object(std::string& out, const Json& value, const Layout& layout, int depth) {
+template <typename Out>
+void write_object(Out& out, const Json& value, const Layout& layout, std::size_t depth) {
     std::vector<std::pair<const std::string*, const Json*>> members;
     members.reserve(value.size());
     for (auto it = value.begin(); it != value.end(); ++it)
@@ -205,7 +209,12 @@ void write_object(std::string& out, const Json& value, const Layout& layout, int
     });
 }
 
-void write_value(std::string& out, const Json& value, const Layout& layout, int depth) {
+// The recursion goes one level per container, so the depth bound also bounds the stack.
+template <typename Out>
+void write_value(Out& out, const Json& value, const Layout& layout, std::size_t depth) {
+    if (value.is_structured() && depth >= MAX_DEPTH)
+        throw StoreError(
+            QStringLiteral("A value nested more than %1 levels deep cannot be written.").arg(MAX_DEPTH));
     switch (value.type()) {
     case Json::value_t::object:
         write_object(out, value, layout, depth);
@@ -221,13 +230,13 @@ void write_value(std::string& out, const Json& value, const Layout& layout, int 
         out += value.get<bool>() ? "true" : "false";
         break;
     case Json::value_t::number_integer:
-        out += std::to_string(value.get<std::int64_t>());
+        out += std::to_string(value.get<std::int64_t>()).c_str();
         break;
     case Json::value_t::number_unsigned:
-        out += std::to_string(value.get<std::uint64_t>());
+        out += std::to_string(value.get<std::uint64_t>()).c_str();
         break;
     case Json::value_t::number_float:
-        write_double(out, value.get<double>());
+        out += double_text(value.get<double>()).c_str();
         break;
     case Json::value_t::null:
     case Json::value_t::discarded:
@@ -237,8 +246,8 @@ void write_value(std::string& out, const Json& value, const Layout& layout, int 
     }
 }
 
-std::string dump(const Json& value, const Layout& layout) {
-    std::string out;
+template <typename Out> Out dump(const Json& value, const Layout& layout) {
+    Out out;
     write_value(out, value, layout, 0);
     return out;
 }
@@ -253,23 +262,49 @@ const char* platform_line_end() {
 #endif
 }
 
+std::size_t depth(const Json& value) {
+    std::size_t deepest = 0;
+    std::vector<std::pair<const Json*, std::size_t>> pending{{&value, 0}};
+    while (!pending.empty()) {
+        const auto [next, level] = pending.back();
+        pending.pop_back();
+        if (!next->is_structured())
+            continue;
+        deepest = std::max(deepest, level + 1);
+        for (const Json& child : *next)
+            pending.emplace_back(&child, level + 1);
+    }
+    return deepest;
+}
+
 Json parse(const QByteArray& text, const QString& what) {
-    std::optional<Json> value = read(text.constBegin(), text.constEnd());
+    Refusal refusal = Refusal::none;
+    std::optional<Json> value = read(text.constBegin(), text.constEnd(), &refusal);
+    if (refusal == Refusal::too_deep)
+        throw StoreError(QStringLiteral("%1 is nested more than %2 levels deep.").arg(what).arg(MAX_DEPTH));
     if (!value)
         throw StoreError(QStringLiteral("%1 is not valid JSON.").arg(what));
     return std::move(*value);
 }
 
 std::string dump_indented(const Json& value, int indent, const char* line_end) {
-    return dump(value, Layout{indent, line_end, false});
+    return dump<std::string>(value, Layout{indent, line_end, false});
+}
+
+SecretString dump_indented_secret(const Json& value, int indent, const char* line_end) {
+    return dump<SecretString>(value, Layout{indent, line_end, false});
 }
 
 std::string dump_oneline(const Json& value) {
-    return dump(value, Layout{});
+    return dump<std::string>(value, Layout{});
 }
 
 std::string dump_canonical(const Json& value) {
-    return dump(value, Layout{0, "\n", true});
+    return dump<std::string>(value, Layout{0, "\n", true});
+}
+
+SecretString dump_canonical_secret(const Json& value) {
+    return dump<SecretString>(value, Layout{0, "\n", true});
 }
 
 QString to_qstring(const std::string& utf8) {

@@ -13,6 +13,7 @@ namespace core::json {
 namespace {
 
 struct Malformed {};
+struct TooDeep {};
 
 class Reader {
 public:
@@ -28,6 +29,8 @@ public:
         for (;;) {
             skip_space();
             if (value(*slot)) {
+                if (open.size() == MAX_DEPTH)
+                    throw TooDeep{};
                 open.push_back(slot);
                 if (slot->is_object() ? !first_key(*slot, slot) : !first_element(*slot, slot)) {
                     open.pop_back();
@@ -381,12 +384,19 @@ private:
 
 } // namespace
 
-std::optional<Json> read(const char* begin, const char* end) {
+std::optional<Json> read(const char* begin, const char* end, Refusal* refusal) {
+    Refusal why = Refusal::none;
+    std::optional<Json> value;
     try {
-        return Reader(begin, end).document();
+        value = Reader(begin, end).document();
     } catch (const Malformed&) {
-        return std::nullopt;
+        why = Refusal::malformed;
+    } catch (const TooDeep&) {
+        why = Refusal::too_deep;
     }
+    if (refusal)
+        *refusal = why;
+    return value;
 }
 
 } // namespace core::json

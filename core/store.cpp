@@ -4,9 +4,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace core::store {
@@ -24,8 +30,20 @@ QString name_of(const QString& path) {
     throw StoreError(QStringLiteral("Cannot write %1: %2").arg(name_of(path), reason));
 }
 
-QByteArray to_bytes(const std::string& text) {
+template <typename Text> QByteArray to_bytes(const Text& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Parses the plain text of a sealed file and wipes it.
+Json parse_secret(QByteArray text, const QString& path) {
+    try {
+        Json value = json::parse(text, name_of(path));
+        crypto::wipe(text);
+        return value;
+    } catch (...) {
+        crypto::wipe(text);
+        throw;
+    }
 }
 
 // Plain JSON from an earlier version starts, after white space, with a bracket; a sealed
@@ -58,6 +76,19 @@ void ensure_data_dir() {
         write_failed(dir, QStringLiteral("the folder cannot be created"));
 }
 
+std::optional<QString> tighten_data_dir() {
+#ifdef Q_OS_UNIX
+    const QByteArray dir = QFile::encodeName(data_dir());
+    struct stat info {};
+    if (::stat(dir.constData(), &info) != 0 || !S_ISDIR(info.st_mode) || (info.st_mode & 077) == 0)
+        return std::nullopt;
+    if (::chmod(dir.constData(), S_IRWXU) != 0)
+        return QStringLiteral("Cannot make %1 private: %2")
+            .arg(data_dir(), QString::fromLocal8Bit(std::strerror(errno)));
+#endif
+    return std::nullopt;
+}
+
 void write_file(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     // Unbuffered: a short write (disk full) shows in write() itself instead of a later flush.
@@ -85,6 +116,60 @@ QByteArray read_file(const QString& path) {
     return file.readAll();
 }
 
+QByteArray read_store_file(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw StoreError(QStringLiteral("Cannot read %1: %2").arg(name_of(path), file.errorString()));
+    const auto too_large = [&path] {
+        return StoreError(
+            QStringLiteral("%1 is larger than %2 MB.").arg(name_of(path)).arg(MAX_FILE_BYTES >> 20));
+    };
+    const qint64 reported = file.size();
+    if (reported > MAX_FILE_BYTES)
+        throw too_large();
+    QByteArray bytes(static_cast<qsizetype>(reported), Qt::Uninitialized);
+    const qint64 got = reported > 0 ? file.read(bytes.data(), reported) : 0;
+    if (got < 0)
+        throw StoreError(QStringLiteral("Cannot read %1: %2").arg(name_of(path), file.errorString()));
+    bytes.truncate(static_cast<qsizetype>(got));
+    // A special file, or one that grows meanwhile, may hold more than its reported size.
+    for (QByteArray more; !(more = file.read(1 << 16)).isEmpty();) {
+        if (bytes.size() + more.size() > MAX_FILE_BYTES)
+            throw too_large();
+        bytes += more;
+    }
+    return bytes;
+}
+
+void replace_file(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
+                            error);
+    if (error)
+        write_failed(to, QString::fromLocal8Bit(error.message().c_str()));
+}
+
+void remove_file(const QString& path) {
+    QFile file(path);
+    if (file.exists() && !file.remove())
+        throw StoreError(QStringLiteral("Cannot delete %1: %2").arg(name_of(path), file.errorString()));
+}
+
+void sync_dir(const QString& path) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0 || ::fsync(fd) != 0) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        write_failed(path, reason);
+    }
+    ::close(fd);
+#else
+    Q_UNUSED(path); // the system makes renames durable itself
+#endif
+}
+
 void append_file(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OWNER_FILE))
@@ -108,7 +193,7 @@ std::optional<FileStamp> file_stamp(const QString& path) {
 }
 
 Json read_json_file(const QString& path) {
-    return json::parse(read_file(path), name_of(path));
+    return json::parse(read_store_file(path), name_of(path));
 }
 
 void write_json_file(const QString& path, const Json& value, int indent) {
@@ -116,23 +201,29 @@ void write_json_file(const QString& path, const Json& value, int indent) {
 }
 
 QByteArray open_sealed_text(const QString& path, const crypto::Key& key) {
-    const QByteArray content = read_file(path);
+    const QByteArray content = read_store_file(path);
     if (is_plain_json(content))
         return content;
     return crypto::open(key, content, name_of(path).toUtf8());
 }
 
+QByteArray seal_text(const crypto::Key& key, QByteArray& text, const QString& file_name) {
+    QByteArray sealed = crypto::seal(key, text, file_name.toUtf8());
+    crypto::wipe(text);
+    return sealed;
+}
+
 Json read_sealed(const QString& path) {
-    const QByteArray content = read_file(path);
-    if (is_plain_json(content))
-        return json::parse(content, name_of(path));
-    return json::parse(crypto::open(storage_key(), content, name_of(path).toUtf8()), name_of(path));
+    QByteArray content = read_store_file(path);
+    if (!is_plain_json(content))
+        content = crypto::open(storage_key(), content, name_of(path).toUtf8());
+    return parse_secret(std::move(content), path);
 }
 
 void write_sealed(const QString& path, const Json& value, int indent) {
     // The sealed text always uses LF, so the same file opens on every platform.
-    const QByteArray text = to_bytes(json::dump_indented(value, indent, "\n"));
-    write_file(path, crypto::seal(storage_key(), text, name_of(path).toUtf8()));
+    QByteArray text = to_bytes(json::dump_indented_secret(value, indent, "\n"));
+    write_file(path, seal_text(storage_key(), text, name_of(path)));
 }
 
 } // namespace core::store

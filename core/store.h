@@ -15,12 +15,25 @@ QString data_dir();
 QString data_file(const QString& name);
 // Creates the data directory (mode 0700) with its parents when missing.
 void ensure_data_dir();
+// Makes an existing data directory that group or others may use private (0700). Nothing when it
+// is missing or already private; the reason when the change of mode fails (a read-only mount).
+std::optional<QString> tighten_data_dir();
 
 // Whole-file safe write through QSaveFile, mode 0600; throws StoreError and leaves the old file.
 void write_file(const QString& path, const QByteArray& bytes);
 // Reads a whole file; throws StoreError when it cannot be read (a missing file included:
 // callers that have a default for a missing file check for it first).
 QByteArray read_file(const QString& path);
+// The largest store or import file read: far beyond a personal vault (10,000 entries are 2 MB).
+constexpr qint64 MAX_FILE_BYTES = 64 * 1024 * 1024;
+// read_file of a store or import file; one larger than MAX_FILE_BYTES is a StoreError.
+QByteArray read_store_file(const QString& path);
+// Moves a file over another in one step (a rename), replacing it; StoreError on failure.
+void replace_file(const QString& from, const QString& to);
+// Deletes a file; StoreError when it exists and cannot be deleted.
+void remove_file(const QString& path);
+// Makes the names in a folder (new files, renames) durable on disk.
+void sync_dir(const QString& path);
 // Appends bytes (audit.jsonl); creates the file with mode 0600.
 void append_file(const QString& path, const QByteArray& bytes);
 
@@ -47,6 +60,8 @@ Json read_sealed(const QString& path);
 void write_sealed(const QString& path, const Json& value, int indent);
 // The plain JSON text inside a sealed (or legacy plain) file, opened with `key`.
 QByteArray open_sealed_text(const QString& path, const crypto::Key& key);
+// Plain JSON text sealed for the file named `file_name`; the text is wiped once sealed.
+QByteArray seal_text(const crypto::Key& key, QByteArray& text, const QString& file_name);
 
 // The storage key held in memory between an unlock and the next login window.
 bool has_storage_key();

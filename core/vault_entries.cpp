@@ -126,7 +126,7 @@ void Vault::migrate_legacy() const {
 }
 
 QString _vault_hash(const Json& entries) {
-    const std::string canonical = json::dump_canonical(entries);
+    const SecretString canonical = json::dump_canonical_secret(entries); // every password in clear
     return crypto::sha256_hex(
         QByteArray::fromRawData(canonical.data(), static_cast<qsizetype>(canonical.size())));
 }

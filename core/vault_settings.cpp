@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/crypto.h"
-#include "core/notes.h"
+#include "core/password_change.h"
 #include "core/store.h"
 
 #include <QFile>
@@ -12,7 +12,6 @@
 #include <cmath>
 #include <openssl/crypto.h>
 #include <optional>
-#include <vector>
 
 namespace core::vault {
 
@@ -39,56 +38,14 @@ bool same_text(const QString& a, const std::string& b) {
            CRYPTO_memcmp(bytes.constData(), b.data(), b.size()) == 0;
 }
 
-// A sealed file's text re-sealed under a new key, kept with the file's old bytes so a
-// failed password change can put everything back.
-struct Resealed {
-    QString path;
-    QByteArray old_bytes;
-    QByteArray new_bytes;
-};
-
-std::vector<Resealed> reseal_all(const crypto::Key& old_key, const crypto::Key& new_key) {
-    std::vector<Resealed> files;
-    for (const QString& path : {VAULT_FILE(), HISTORY_FILE(), notes::NOTES_FILE()}) {
-        if (!QFile::exists(path))
-            continue;
-        const QByteArray old_bytes = store::read_file(path);
-        QByteArray text;
-        try {
-            text = store::open_sealed_text(path, old_key);
-        } catch (const StoreError&) {
-            continue; // a file the old key does not open stays as it is
-        }
-        const QByteArray name = QFileInfo(path).fileName().toUtf8();
-        files.push_back({path, old_bytes, crypto::seal(new_key, text, name)});
-        OPENSSL_cleanse(text.data(), static_cast<std::size_t>(text.size()));
-    }
-    return files;
-}
-
-// Writes the new settings and the re-sealed files as one change: when a write fails, what was
-// already written is put back, so the files never end up sealed under a key no password gives.
-void commit_password_change(const Json& settings, const std::vector<Resealed>& files) {
-    const QString config = CONFIG_FILE();
-    const std::optional<QByteArray> old_config =
-        QFile::exists(config) ? std::optional(store::read_file(config)) : std::nullopt;
-    _save_config(settings);
-    std::size_t written = 0;
-    try {
-        for (; written < files.size(); ++written)
-            store::write_file(files[written].path, files[written].new_bytes);
-    } catch (const StoreError&) {
-        try {
-            for (std::size_t i = 0; i < written; ++i)
-                store::write_file(files[i].path, files[i].old_bytes);
-            if (old_config)
-                store::write_file(config, *old_config);
-            else
-                QFile::remove(config);
-        } catch (const StoreError&) {
-            // The original error says what went wrong first; it is the one reported.
-        }
-        throw;
+// The verification hash and its salt are text; anything else in their place makes the file as
+// unreadable as one that does not parse, since reading it as absent would offer a new password.
+void check_credentials(const Json& settings) {
+    for (const char* key : {"password_hash", "salt"}) {
+        const auto found = settings.find(key);
+        if (found != settings.end() && !found->is_string())
+            throw StoreError(
+                QStringLiteral("config.json holds a %1 that is not text.").arg(QLatin1String(key)));
     }
 }
 
@@ -126,6 +83,7 @@ Json _load_config() {
     Json settings = store::read_json_file(path);
     if (!settings.is_object())
         throw StoreError(QStringLiteral("config.json does not hold a settings object."));
+    check_credentials(settings);
     return settings;
 }
 
@@ -145,19 +103,26 @@ bool has_master_password() {
 }
 
 void set_master_password(const QString& password) {
-    const QString salt = crypto::random_hex(32);
-    const QString hash = _hash_password(password, salt);
     Json settings = _load_config();
-    settings["password_hash"] = json::to_utf8(hash);
+    // Without the key of the present password its files could never be re-sealed: a new salt
+    // would lose them. Only the wipe starts again over them.
+    if (!store::has_storage_key() && !json::text(settings, "salt").isEmpty() && sealed_files_exist())
+        throw StoreError(
+            QStringLiteral("The data folder holds files sealed under the present master password. "
+                           "Unlock it, or wipe the vault to start again."));
+    const QString salt = crypto::random_hex(32);
+    settings["password_hash"] = json::to_utf8(_hash_password(password, salt));
     settings["salt"] = json::to_utf8(salt);
     settings["failed_attempts"] = 0;
     settings["lockout_until"] = 0;
 
     const crypto::Key new_key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
-    const std::vector<Resealed> files =
-        store::has_storage_key() ? reseal_all(store::storage_key(), new_key) : std::vector<Resealed>{};
-    commit_password_change(settings, files);
-    store::hold_storage_key(new_key);
+    if (store::has_storage_key()) {
+        change_storage_key(settings, store::storage_key(), new_key);
+    } else {
+        _save_config(settings);
+        store::hold_storage_key(new_key);
+    }
 }
 
 VerifyResult verify_master_password(const QString& password) {
@@ -176,10 +141,15 @@ VerifyResult verify_master_password(const QString& password) {
         return {false, QStringLiteral("No master password set."), 0};
 
     if (same_text(_hash_password(password, salt), json::to_utf8(stored_hash))) {
-        settings["failed_attempts"] = 0;
-        settings["lockout_until"] = 0;
-        _save_config(settings);
-        store::hold_storage_key(crypto::derive_storage_key(password.toUtf8(), salt.toUtf8()));
+        // Written only when something changes, so a read-only copy of the folder still opens.
+        if (integer_setting(settings, "failed_attempts", 0) != 0 || lockout_until != 0.0) {
+            settings["failed_attempts"] = 0;
+            settings["lockout_until"] = 0;
+            _save_config(settings);
+        }
+        const crypto::Key key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
+        store::hold_storage_key(key);
+        finish_interrupted_change(key);
         return {true, QString(), 0};
     }
 

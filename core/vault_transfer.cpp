@@ -50,6 +50,20 @@ std::array<QString, 3> import_fields(const Json& entry, std::size_t number) {
     return fields;
 }
 
+// A value the import keeps as it came (`vault_id`, `created`), bounded in depth so that an export
+// of the store, a few levels deeper, still reads back.
+Json kept_value(const Json& entry, const char* key, Json fallback, std::size_t number) {
+    const auto found = entry.find(key);
+    if (found == entry.end())
+        return fallback;
+    if (json::depth(*found) > json::IMPORT_DEPTH)
+        throw StoreError(QStringLiteral("Entry %1: the %2 is nested more than %3 levels deep.")
+                             .arg(number)
+                             .arg(QLatin1String(key))
+                             .arg(json::IMPORT_DEPTH));
+    return *found;
+}
+
 std::string stored_text(const Json& entry, const char* key) {
     const auto found = entry.find(key);
     return found != entry.end() && found->is_string() ? found->get_ref<const std::string&>() : std::string();
@@ -91,9 +105,8 @@ ImportResult Vault::import_json(const QString& path) const {
                 continue;
             }
             Json added{{"site", key.first}, {"username", key.second}, {"password", json::to_utf8(password)}};
-            added["vault_id"] =
-                entry.contains("vault_id") ? entry["vault_id"] : Json(json::to_utf8(DEFAULT_VAULT_ID));
-            added["created"] = entry.contains("created") ? entry["created"] : Json(clock::now_seconds());
+            added["vault_id"] = kept_value(entry, "vault_id", json::to_utf8(DEFAULT_VAULT_ID), i + 1);
+            added["created"] = kept_value(entry, "created", clock::now_seconds(), i + 1);
             entries.push_back(std::move(added));
             known.insert(std::move(key));
             ++result.imported;

@@ -106,6 +106,7 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("half an array") << QByteArray("[{\"action\": \"SAVE\", \"det");
         QTest::newRow("object") << QByteArray("{}");
+        QTest::newRow("nested too deep") << QByteArray(1000, '[') + QByteArray(1000, ']');
     }
 
     void damaged_store_trail_starts_afresh() {

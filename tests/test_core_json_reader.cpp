@@ -155,11 +155,39 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(core::StoreError, core::json::parse("[1e400]"));
     }
 
-    void deep_nesting_does_not_exhaust_the_stack() {
-        const std::string deep = std::string(200000, '[') + std::string(200000, ']');
-        const auto value = read(deep);
-        QVERIFY(value.has_value());
-        QVERIFY(!read(std::string(200000, '[')).has_value());
+    void nesting_is_bounded() {
+        const auto nested = [](std::size_t levels) {
+            return std::string(levels, '[') + "{\"a\": 1}" + std::string(levels, ']');
+        };
+        const auto depth_of = [&](std::size_t levels) { return core::json::depth(*read(nested(levels))); };
+        QCOMPARE(depth_of(core::json::MAX_DEPTH - 1), core::json::MAX_DEPTH);
+        core::Json::array_t wide(100000, core::Json::array({1}));
+        QCOMPARE(core::json::depth(core::Json(std::move(wide))), std::size_t{2});
+
+        core::json::Refusal refusal = core::json::Refusal::none;
+        const std::string too_deep = nested(core::json::MAX_DEPTH);
+        QVERIFY(!core::json::read(too_deep.data(), too_deep.data() + too_deep.size(), &refusal));
+        QCOMPARE(refusal, core::json::Refusal::too_deep);
+        // Far deeper than any stack could follow, whole or cut short: refused without a crash.
+        QVERIFY(!read(std::string(400000, '[') + std::string(400000, ']')).has_value());
+        QVERIFY(!read(std::string(400000, '[')).has_value());
+        try {
+            core::json::parse(QByteArray::fromStdString(too_deep), QStringLiteral("vault.json"));
+            QFAIL("accepted");
+        } catch (const core::StoreError& error) {
+            QCOMPARE(error.message(), QStringLiteral("vault.json is nested more than 64 levels deep."));
+        }
+    }
+
+    void writers_refuse_what_no_reader_would_take() {
+        core::Json value = 1;
+        for (std::size_t level = 0; level < core::json::MAX_DEPTH; ++level)
+            value = core::Json::array({std::move(value)});
+        QCOMPARE(core::json::parse(QByteArray::fromStdString(core::json::dump_oneline(value))), value);
+        value = core::Json::object({{"deeper", std::move(value)}});
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::json::dump_indented(value, 4));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::json::dump_oneline(value));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, core::json::dump_canonical(value));
     }
 };
 

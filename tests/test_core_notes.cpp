@@ -58,6 +58,7 @@ private slots:
         QTest::newRow("half an array") << QByteArray("[{\"id\": \"x\", \"ti");
         QTest::newRow("not a list") << QByteArray(R"({"id": "x"})");
         QTest::newRow("damaged container") << QByteArray("QVS\x01not-really-a-container-at-all");
+        QTest::newRow("nested too deep") << QByteArray(1000, '[') + QByteArray(1000, ']');
     }
     void unreadable_file_is_kept_aside() {
         QFETCH(QByteArray, content);

@@ -1,5 +1,6 @@
 #include "core/notes.h"
 #include "core/store.h"
+#include "core/vault.h"
 #include "core/vault_settings.h"
 #include "support/file_size_limit.h"
 #include "support/store_files.h"
@@ -115,6 +116,11 @@ private slots:
         QTest::newRow("array") << QByteArray("[]");
         QTest::newRow("text") << QByteArray("\"settings\"");
         QTest::newRow("empty") << QByteArray("");
+        // A hash or salt of another type is no less damaged: read as absent, it would offer a new password.
+        const QByteArray salt = "\"" + QByteArray(64, 'a') + "\"";
+        QTest::newRow("hash not text") << "{\"password_hash\": 12345, \"salt\": " + salt + "}";
+        QTest::newRow("salt not text") << "{\"password_hash\": " + salt + ", \"salt\": [1]}";
+        QTest::newRow("too deep") << "{\"theme\": " + QByteArray(10000, '[') + QByteArray(10000, ']') + "}";
     }
 
     void damaged_config_stops_every_operation() {
@@ -238,12 +244,59 @@ private slots:
         QCOMPARE(core::store::open_sealed_text(vault::HISTORY_FILE(), new_key),
                  QByteArray("[{\"password\": \"legacy\", \"created\": 1}]\r\n"));
         QCOMPARE(read_raw(core::notes::NOTES_FILE()), foreign_notes);
+    }
 
-        // Without a held key (first run after a wipe) nothing is re-sealed.
+    // Without the present key the sealed files could never be re-sealed: a new salt over them is
+    // refused until the wipe, which removes config.json (notes.json may stay behind).
+    void no_new_password_over_sealed_files_without_their_key() {
+        testing_support::TestHome home;
+        vault::set_master_password(QStringLiteral("old"));
+        core::store::write_sealed(vault::VAULT_FILE(), core::Json::array(), 4);
+        core::store::write_sealed(core::notes::NOTES_FILE(), core::Json::array(), 2);
         vault::forget_storage_key();
-        const QByteArray sealed_now = read_raw(vault::VAULT_FILE());
-        vault::set_master_password(QStringLiteral("third"));
-        QCOMPARE(read_raw(vault::VAULT_FILE()), sealed_now);
+        core::Json settings = config();
+        settings["password_hash"] = ""; // no password as far as the login can tell
+        vault::_save_config(settings);
+        QVERIFY(!vault::has_master_password());
+        const QByteArray config_before = read_raw(vault::CONFIG_FILE());
+        const QByteArray vault_before = read_raw(vault::VAULT_FILE());
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::set_master_password(QStringLiteral("new")));
+        QCOMPARE(read_raw(vault::CONFIG_FILE()), config_before);
+        QCOMPARE(read_raw(vault::VAULT_FILE()), vault_before);
+        QVERIFY(!core::store::has_storage_key());
+
+        vault::wipe_all();
+        vault::set_master_password(QStringLiteral("new"));
+        QVERIFY(vault::has_master_password());
+    }
+
+    // A successful unlock with nothing to reset writes nothing, so a read-only folder opens. Tests
+    // may run as root, which a read-only mode does not stop: the files' stamps prove it either way.
+    void unlock_writes_config_only_when_a_counter_changes() {
+        testing_support::TestHome home;
+        vault::set_master_password(QStringLiteral("right"));
+        { const vault::Vault store; }
+        vault::forget_storage_key();
+        QStringList names = QDir(home.data_dir()).entryList(QDir::Files);
+        const auto stamps = [&] {
+            std::vector<std::optional<core::store::FileStamp>> all;
+            for (const QString& name : names)
+                all.push_back(core::store::file_stamp(home.data_file(name)));
+            return all;
+        };
+        const auto before = stamps();
+        QVERIFY(QFile::setPermissions(home.data_dir(), QFile::ReadOwner | QFile::ExeOwner));
+        expect(vault::verify_master_password(QStringLiteral("right")), true, QString(), 0);
+        { const vault::Vault store; } // what the main window does as it opens
+        QVERIFY(vault::check_integrity());
+        QVERIFY(
+            QFile::setPermissions(home.data_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(stamps(), before);
+
+        vault::forget_storage_key();
+        expect(vault::verify_master_password(QStringLiteral("wrong")), false, left_message(4), 0);
+        expect(vault::verify_master_password(QStringLiteral("right")), true, QString(), 0);
+        QCOMPARE(config().at("failed_attempts"), core::Json(0));
     }
 
     void failed_password_change_puts_everything_back() {

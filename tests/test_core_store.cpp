@@ -53,6 +53,27 @@ private slots:
         QCOMPARE(permissions_of(log), OWNER_RW);
     }
 
+    void loose_data_dir_is_made_private_at_start() {
+        testing_support::TestHome home;
+        QCOMPARE(core::store::tighten_data_dir(), std::optional<QString>()); // missing: nothing made
+        QVERIFY(!QFileInfo::exists(home.data_dir()));
+        QVERIFY(QDir().mkpath(home.data_dir()));
+        const auto owner_all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+        QVERIFY(QFile::setPermissions(home.data_dir(), owner_all | QFile::ReadGroup | QFile::ExeGroup |
+                                                           QFile::ReadOther | QFile::ExeOther));
+        QCOMPARE(core::store::tighten_data_dir(), std::optional<QString>());
+        QCOMPARE(permissions_of(home.data_dir()), owner_all);
+#ifdef Q_OS_LINUX
+        // A folder whose mode cannot change (the proc file system refuses even root) is reported.
+        testing_support::TestHome fixed;
+        QVERIFY(QFile::link(QStringLiteral("/proc/self"), fixed.data_dir()));
+        const std::optional<QString> failure = core::store::tighten_data_dir();
+        QVERIFY(failure.has_value());
+        QVERIFY2(failure->startsWith(QStringLiteral("Cannot make ") + fixed.data_dir() + " private: "),
+                 qPrintable(*failure));
+#endif
+    }
+
     void failed_write_keeps_the_old_file() {
         testing_support::TestHome home;
         core::store::ensure_data_dir();

@@ -100,6 +100,24 @@ private slots:
         QVERIFY(check_integrity());
     }
 
+    void deepest_kept_values_survive_export_and_import_again() {
+        const QByteArray deep = QByteArray(15, '[') + "{\"x\": 1}" + QByteArray(15, ']'); // 16 levels
+        const QTemporaryDir carried; // the export outlives the installation that wrote it
+        const QString exported = carried.filePath("export.json");
+        {
+            Installation setup;
+            const QString path = write_import_file(
+                setup.home, R"([{"site": "deep.example", "password": "p", "created": )" + deep + "}]");
+            QCOMPARE(Vault().import_json(path).imported, 1);
+            QVERIFY(Vault().export_json(exported));
+        }
+        Installation fresh;
+        const ImportResult result = Vault().import_json(exported);
+        QCOMPARE(result.error, std::optional<QString>());
+        QCOMPARE(result.imported, 1);
+        QCOMPARE(Vault().load().back().at("created"), core::json::parse(deep));
+    }
+
     void import_merges_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("imported");
@@ -179,6 +197,14 @@ private slots:
         QTest::newRow("number beyond a double")
             << QByteArray(R"([{"site": "a.com", "password": "p", "created": 1e400}])")
             << "import.json is not valid JSON.";
+        QTest::newRow("nested 400,000 deep") << R"([{"site": "a.com", "password": "p", "created": )" +
+                                                    QByteArray(400000, '[') + QByteArray(400000, ']') + "}]"
+                                             << "import.json is nested more than 64 levels deep.";
+        // Kept values are bounded far below what the reader takes, so an export always reads back.
+        QTest::newRow("kept value too deep")
+            << R"([{"site": "a.com", "password": "p"}, {"site": "b.com", "password": "p", "vault_id": )" +
+                   QByteArray(17, '[') + QByteArray(17, ']') + "}]"
+            << "Entry 2: the vault_id is nested more than 16 levels deep.";
         QTest::newRow("missing file") << QByteArray() << QString();
     }
     void import_failures_write_nothing() {

@@ -76,6 +76,7 @@ private slots:
     void lockout_messages_follow_the_clock();
     void wipe_switches_to_first_run();
     void cancelled_wipe_changes_nothing();
+    void unreadable_settings_open_in_unlock_mode_data();
     void unreadable_settings_open_in_unlock_mode();
     void drag_strip_is_60_px_data();
     void drag_strip_is_60_px();
@@ -263,10 +264,18 @@ void TestLogin::cancelled_wipe_changes_nothing() {
     QCOMPARE(login.size(), mode_size(login, 370));
 }
 
+void TestLogin::unreadable_settings_open_in_unlock_mode_data() {
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::newRow("truncated") << QByteArray("{\"password_hash\": \"trunc");
+    // The salt and a sealed vault beside it: a new password here would lose every entry.
+    QTest::newRow("hash not text") << "{\"password_hash\": 12345, \"salt\": \"" + QByteArray(64, 'a') + "\"}";
+}
+
 void TestLogin::unreadable_settings_open_in_unlock_mode() {
+    QFETCH(QByteArray, damaged);
     testing_support::TestHome home;
-    const QByteArray damaged("{\"password_hash\": \"trunc");
     testing_support::put_raw_file(QStringLiteral("config.json"), damaged);
+    testing_support::put_raw_file(QStringLiteral("vault.json"), QByteArray("QVS\x01sealed entries"));
     LoginWindow login;
     QVERIFY(!LoginTestAccess::first_run(login));
     QCOMPARE(login.btn->text(), QStringLiteral("Unlock Vault"));
