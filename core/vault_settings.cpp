@@ -51,9 +51,6 @@ void check_credentials(const Json& settings) {
 
 } // namespace
 
-QString DATA_DIR() {
-    return store::data_dir();
-}
 QString CONFIG_FILE() {
     return store::data_file(QStringLiteral("config.json"));
 }

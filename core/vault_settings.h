@@ -7,7 +7,6 @@
 // Settings file config.json and the master password.
 namespace core::vault {
 
-QString DATA_DIR();
 QString CONFIG_FILE();
 QString VAULT_FILE();
 QString VAULTGROUPS_FILE();
