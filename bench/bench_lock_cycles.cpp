@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/vault_settings.h"
 #include "cpu_time.h"
+#include "support/dashboard_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/login.h"
 #include "ui/update_check.h"
@@ -20,13 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <unistd.h>
-
-namespace ui {
-class DashboardTestAccess {
-public:
-    static void idle_tick(Dashboard& d) { d._tick_auto_lock(); }
-};
-} // namespace ui
 
 namespace {
 

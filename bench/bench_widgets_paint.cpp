@@ -5,6 +5,7 @@
 #include "app/resources.h"
 #include "cpu_time.h"
 #include "support/eq_literal.h"
+#include "support/widget_test_access.h"
 #include "ticker.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/eq_widget.h"
@@ -27,26 +28,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <functional>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void tick(EQWidget& eq) { eq._tick(); }
-    static EqScene scene(const EQWidget& eq) { return eq._scene(); }
-    static void tick(PowerBtn& button) { button._tick(); }
-    static void hold(GenChargeBtn& button, double charge) { button._charge = charge; }
-    static void tick(CopyFlashOverlay& overlay) { overlay._tick(); }
-    static void tick(StrengthMeter& meter) { meter._tick(); }
-    static void hover(GearButton& gear, double angle) {
-        gear._hover = true;
-        gear._angle = angle;
-    }
-    static void tick(NoteButton& note) { note._tick(); }
-    static void tick(ScanIndicator& scan) { scan._tick(); }
-};
-
-} // namespace ui
 
 using ui::WidgetTestAccess;
 
@@ -129,7 +110,7 @@ BENCHMARK(BM_PowerBtn)->ArgName("on")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosec
 void BM_GenChargeBtn(benchmark::State& state) {
     ui::GenChargeBtn button;
     button.setFixedWidth(596);
-    WidgetTestAccess::hold(button, state.range(0) / 100.0);
+    WidgetTestAccess::charge(button) = state.range(0) / 100.0;
     time_paint(state, button, [] {});
 }
 BENCHMARK(BM_GenChargeBtn)->ArgName("charge_percent")->Arg(0)->Arg(60)->Unit(benchmark::kMicrosecond);
@@ -186,7 +167,8 @@ void BM_GearButton(benchmark::State& state) {
     double angle = 0;
     time_paint(state, gear, [&] {
         angle = angle + 3 >= 360 ? 0 : angle + 3;
-        WidgetTestAccess::hover(gear, angle);
+        WidgetTestAccess::hover(gear) = true;
+        WidgetTestAccess::angle(gear) = angle;
     });
 }
 BENCHMARK(BM_GearButton)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "core/store.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
+#include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
 #include "support/memory_scan.h"
 #include "support/test_home.h"
@@ -20,13 +21,6 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QtTest>
-
-namespace ui {
-class DashboardTestAccess {
-public:
-    static void logout(Dashboard& d) { d._logout(); }
-};
-} // namespace ui
 
 namespace {
 

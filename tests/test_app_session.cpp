@@ -1,11 +1,14 @@
 #include "app/session.h"
 #include "core/store.h"
 #include "core/vault_settings.h"
+#include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/clipboard.h"
 #include "ui/dashboard.h"
+#include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/login.h"
 #include "ui/update_check.h"
@@ -24,13 +27,6 @@
 #include <optional>
 
 namespace ui {
-
-class DashboardTestAccess {
-public:
-    static void logout(Dashboard& d) { d._logout(); }
-    static void open_settings(Dashboard& d) { d._open_settings(); }
-    static QPushButton* settings_button(Dashboard& d) { return d._gear_btn; }
-};
 
 class LoginTestAccess {
 public:
@@ -133,7 +129,7 @@ private slots:
         Unlocked window;
         CloseWatch watch(window.session, window.main);
         QPointer<QWidget> dialog;
-        when_modal([&](QWidget* modal) {
+        auto answer = when_modal<ui::SettingsDialog>([&](ui::SettingsDialog* modal) {
             dialog = modal;
             Access::logout(*window.main); // as the idle tick does, inside the dialog
         });
@@ -155,9 +151,9 @@ private slots:
     void lock_inside_nested_dialogs_closes_them_all() {
         Unlocked window;
         QStringList opened; // the dialogs' classes, outer first
-        when_modal([&](QWidget* modal) {
+        auto answer = when_modal<ui::SettingsDialog>([&](ui::SettingsDialog* modal) {
             opened << QString::fromLatin1(modal->metaObject()->className());
-            when_modal([&](QWidget* inner) {
+            auto inner_answer = when_modal<ui::AuditLogDialog>([&](ui::AuditLogDialog* inner) {
                 opened << QString::fromLatin1(inner->metaObject()->className());
                 Access::logout(*window.main);
             });
@@ -173,7 +169,7 @@ private slots:
 
     void lock_answers_an_open_question_with_cancel() {
         Unlocked window;
-        when_modal([&](QWidget*) { Access::logout(*window.main); });
+        auto answer = when_modal<QMessageBox>([&](QMessageBox*) { Access::logout(*window.main); });
         {
             QMessageBox box(window.main);
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
@@ -186,7 +182,8 @@ private slots:
 
     void a_wipe_in_the_settings_locks_into_first_run() {
         Unlocked window;
-        when_modal([](QWidget* modal) { static_cast<QDialog*>(modal)->done(ui::SettingsDialog::WIPED); });
+        auto answer = when_modal<ui::SettingsDialog>(
+            [](ui::SettingsDialog* dialog) { dialog->done(ui::SettingsDialog::WIPED); });
         QTest::mouseClick(Access::settings_button(*window.main), Qt::LeftButton);
         ui::LoginWindow* login = window.session.login_window();
         QVERIFY(login && login->isVisible());

@@ -1,4 +1,5 @@
 #include "app/session.h"
+#include "support/dashboard_test_access.h"
 // A data directory left by an earlier version: plain vault.json whose entries have no vault_id,
 // plain history.json (written on Windows) and notes.json. Unlocking migrates the entries once,
 // every file is sealed at its next write, and the entries are listed as before.
@@ -22,16 +23,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <memory>
-
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    static QString count(Dashboard& d) { return d._entry_count->text(); }
-    static QPushButton* notes_button(Dashboard& d) { return d._note_btn; }
-};
-
-} // namespace ui
 
 using ui::DashboardTestAccess;
 using namespace testing_support;
@@ -145,8 +136,7 @@ void check_history_sealed_at_next_write(Installation& inst, QString& generated) 
 
 // The earlier note is listed, opened and saved again: sealed now, its creation time kept.
 void check_notes_sealed_at_next_write(Installation& inst) {
-    answer_modal([](QWidget* dialog) {
-        QVERIFY(qobject_cast<ui::NoteDialog*>(dialog));
+    auto answer = when_modal<ui::NoteDialog>([](ui::NoteDialog* dialog) {
         QPushButton* note = button_with_text(dialog, QStringLiteral("Wi-Fi"));
         QVERIFY(note);
         note->click();

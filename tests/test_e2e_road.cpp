@@ -8,6 +8,7 @@
 #include "core/notes.h"
 #include "core/store.h"
 #include "core/vault.h"
+#include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
 #include "support/pending_timers.h"
 #include "support/store_files.h"
@@ -40,19 +41,6 @@
 #include <QtTest>
 #include <memory>
 
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    static QLineEdit* search(Dashboard& d) { return d._search; }
-    static QString count(Dashboard& d) { return d._entry_count->text(); }
-    static QPushButton* notes_button(Dashboard& d) { return d._note_btn; }
-    static QPushButton* settings_button(Dashboard& d) { return d._gear_btn; }
-    static QLabel* scan_label(Dashboard& d) { return d._scan_lbl; }
-};
-
-} // namespace ui
-
 using ui::DashboardTestAccess;
 using ui::VaultTestAccess;
 using namespace testing_support;
@@ -69,14 +57,13 @@ QString clipboard_text() {
 }
 
 // Answers the next message box: checks its title and text, then presses its default button.
-void expect_message(const QString& title, const QString& message) {
-    answer_modal([title, message](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), title);
-        QCOMPARE(box->text(), message);
-        box->accept();
-    });
+[[nodiscard]] ModalAnswer expect_message(const QString& title, const QString& message) {
+    return when_modal<QMessageBox>(
+        [message](QMessageBox* box) {
+            QCOMPARE(box->text(), message);
+            box->accept();
+        },
+        title);
 }
 
 // A text as a JSON string value.
@@ -145,25 +132,21 @@ void copy_generated(Road& road) {
 
 // Ctrl+S, then the save dialog creates the vault "Work" on the spot and files the password there.
 void save_into_new_vault(Road& road) {
-    answer_modal([](QWidget* dialog) {
-        auto* save = qobject_cast<ui::SaveToVaultDialog*>(dialog);
-        QVERIFY(save);
+    auto answer = when_modal<ui::SaveToVaultDialog>([](ui::SaveToVaultDialog* save) {
         QTest::keyClicks(VaultTestAccess::site(*save), QStringLiteral("  github.com "));
         QTest::keyClicks(VaultTestAccess::user(*save), QStringLiteral("alice"));
-        answer_modal([](QWidget* create) {
-            QVERIFY(qobject_cast<ui::CreateVaultDialog*>(create));
-            QTest::keyClicks(VaultTestAccess::name(*qobject_cast<ui::CreateVaultDialog*>(create)),
-                             QStringLiteral("Work"));
+        auto create_answer = when_modal<ui::CreateVaultDialog>([](ui::CreateVaultDialog* create) {
+            QTest::keyClicks(VaultTestAccess::name(*create), QStringLiteral("Work"));
             button_with_text(create, QStringLiteral("Create Vault"))->click();
         });
-        button_with_text(dialog, QStringLiteral("  + Create New Vault"))->click();
+        button_with_text(save, QStringLiteral("  + Create New Vault"))->click();
         QCOMPARE(VaultTestAccess::selected(*save), text(core::vault::get_all_groups()[1], "id"));
         QCOMPARE(
             VaultTestAccess::button_labels(*save),
             QStringList(
                 {QStringLiteral("\U0001F4E6  Not Stored Yet  \u2014  Passwords not yet assigned to a vault"),
                  QStringLiteral("\U0001F511  Work")}));
-        button_with_text(dialog, QStringLiteral("Save Password"))->click();
+        button_with_text(save, QStringLiteral("Save Password"))->click();
     });
     QTest::keyClick(&road.window(), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!QApplication::activeModalWidget());
@@ -185,9 +168,7 @@ void search(Road& road) {
 // The row's view dialog shows the password masked, reveals it and copies it; then the row's own copy.
 void view_and_copy(Road& road) {
     const QString password = road.generated.first();
-    answer_modal([password](QWidget* dialog) {
-        auto* view = qobject_cast<ui::PasswordViewDialog*>(dialog);
-        QVERIFY(view);
+    auto answer = when_modal<ui::PasswordViewDialog>([password](ui::PasswordViewDialog* view) {
         QLineEdit* field = VaultTestAccess::password_field(*view);
         QCOMPARE(field->text(), password);
         QCOMPARE(field->echoMode(), QLineEdit::Password);
@@ -196,7 +177,7 @@ void view_and_copy(Road& road) {
         QGuiApplication::clipboard()->clear();
         VaultTestAccess::copy_button(*view)->click();
         QCOMPARE(clipboard_text(), password);
-        button_with_text(dialog, QStringLiteral("Close"))->click();
+        button_with_text(view, QStringLiteral("Close"))->click();
     });
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);
@@ -212,13 +193,11 @@ void view_and_copy(Road& road) {
 void edit(Road& road) {
     STEP(generate(road));
     const QString password = road.generated.last();
-    answer_modal([password](QWidget* dialog) {
-        auto* edit = qobject_cast<ui::EditEntryDialog*>(dialog);
-        QVERIFY(edit);
+    auto answer = when_modal<ui::EditEntryDialog>([password](ui::EditEntryDialog* edit) {
         VaultTestAccess::edit_site(*edit)->setText(QStringLiteral("GitHub"));
         VaultTestAccess::edit_password(*edit)->clear();
         QTest::keyClicks(VaultTestAccess::edit_password(*edit), password);
-        button_with_text(dialog, QStringLiteral("Save Changes"))->click();
+        button_with_text(edit, QStringLiteral("Save Changes"))->click();
     });
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);
@@ -231,12 +210,10 @@ void edit(Road& road) {
 
 void move_to_not_stored_yet(Road& road) {
     const QString work = road.work_id;
-    answer_modal([work](QWidget* dialog) {
-        auto* move = qobject_cast<ui::MoveVaultDialog*>(dialog);
-        QVERIFY(move);
+    auto answer = when_modal<ui::MoveVaultDialog>([work](ui::MoveVaultDialog* move) {
         QCOMPARE(VaultTestAccess::selected(*move), work);
         VaultTestAccess::button_of(*move, core::vault::DEFAULT_VAULT_ID)->click();
-        button_with_text(dialog, QStringLiteral("Move Here"))->click();
+        button_with_text(move, QStringLiteral("Move Here"))->click();
     });
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);
@@ -248,7 +225,7 @@ void move_to_not_stored_yet(Road& road) {
 
 void export_vault(Road& road) {
     ui::file_chooser::queue_answer(road.export_path);
-    expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
+    auto answer = expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
     button_with_text(&road.window(), QStringLiteral("Export"))->click();
     const core::Json exported = core::store::read_json_file(road.export_path);
     QCOMPARE(exported.at("entries").size(), std::size_t(1));
@@ -257,9 +234,7 @@ void export_vault(Road& road) {
 
 void delete_entry(Road& road) {
     road.search(QStringLiteral("git"));
-    answer_modal([](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
+    auto answer = when_modal<QMessageBox>([](QMessageBox* box) {
         QCOMPARE(box->text(), QStringLiteral("Delete 'GitHub' from vault?"));
         box->button(QMessageBox::Yes)->click();
     });
@@ -273,8 +248,8 @@ void delete_entry(Road& road) {
 void import_back(Road& road) {
     road.search(QString());
     ui::file_chooser::queue_answer(road.export_path);
-    expect_message(QStringLiteral("Import Complete"),
-                   QStringLiteral("Imported 1 entries.\nSkipped 0 (duplicates or invalid)."));
+    auto answer = expect_message(QStringLiteral("Import Complete"),
+                                 QStringLiteral("Imported 1 entries.\nSkipped 0 (duplicates or invalid)."));
     button_with_text(&road.window(), QStringLiteral("Import"))->click();
     QCOMPARE(road.count(), QStringLiteral("1 entry"));
     QCOMPARE(header_names(road.window()),
@@ -292,8 +267,7 @@ void scan_with_the_power_button(Road& road) {
 }
 
 void save_note(Road& road) {
-    answer_modal([](QWidget* dialog) {
-        QVERIFY(qobject_cast<ui::NoteDialog*>(dialog));
+    auto answer = when_modal<ui::NoteDialog>([](ui::NoteDialog* dialog) {
         button_with_text(dialog, QStringLiteral("+ New Note"))->click();
         QTest::keyClicks(dialog->findChild<QLineEdit*>(), QStringLiteral("Bank"));
         QTest::keyClicks(dialog->findChild<QTextEdit*>(), NOTE_BODY);
@@ -306,8 +280,7 @@ void save_note(Road& road) {
 }
 
 void set_auto_lock_to_one_minute(Road& road) {
-    answer_modal([](QWidget* dialog) {
-        QVERIFY(qobject_cast<ui::SettingsDialog*>(dialog));
+    auto answer = when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) {
         auto* combo = dialog->findChild<QComboBox*>();
         QCOMPARE(combo->currentText(), QStringLiteral("Disabled"));
         combo->setCurrentIndex(combo->findText(QStringLiteral("1 min")));

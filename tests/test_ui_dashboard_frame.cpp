@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/vault_settings.h"
+#include "support/dashboard_test_access.h"
 #include "support/test_home.h"
 #include "ui/card_border.h"
 #include "ui/dashboard.h"
@@ -13,23 +14,6 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QtTest>
-
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    static void tick_border(Dashboard& d) { d._tick_border(); }
-    static double hue(const Dashboard& d) { return d._border_hue; }
-    static GlowCard* card(const Dashboard& d) { return d._card; }
-    static bool dragging(const Dashboard& d) { return d._drag.drag_pos().has_value(); }
-    static void fade_step(Dashboard& d) { d._fade_in_step(); }
-    static ui::Animation* border_timer(const Dashboard& d) { return d._border_timer; }
-    static QTimer* auto_lock_timer(const Dashboard& d) { return d._auto_lock_timer; }
-    static QTimer* scan_timer(const Dashboard& d) { return d._scan_timer; }
-    static QTimer* clipboard_timer(const Dashboard& d) { return d._clipboard_timer; }
-};
-
-} // namespace ui
 
 using ui::Dashboard;
 using ui::DashboardTestAccess;

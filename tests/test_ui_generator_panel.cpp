@@ -1,6 +1,7 @@
 #include "core/audit.h"
 #include "core/vault_history.h"
 #include "core/vault_settings.h"
+#include "support/dashboard_test_access.h"
 #include "support/pending_timers.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
@@ -23,25 +24,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <memory>
-
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    explicit DashboardTestAccess(Dashboard& dashboard) : d(dashboard) {}
-    Dashboard& d;
-
-    QLabel* hint() const { return d._str_hint; }
-    QLineEdit* search() const { return d._search; }
-    QPushButton* history_button() const { return d._hist_btn; }
-    QTimer* clipboard_timer() const { return d._clipboard_timer; }
-    CopyFlashOverlay* float_overlay() const { return d._float_overlay; }
-    CopyFlashOverlay* copy_flash() const { return d._copy_flash; }
-    void scramble(const QString& password) { d._scramble_text(password); }
-    void spawn(const QString& password) { d._spawn_float_chars(password); }
-};
-
-} // namespace ui
 
 using testing_support::fire_next;
 using testing_support::pending_timers;
@@ -119,7 +101,6 @@ private slots:
 void GeneratorPanelTest::panel_members_start_as_listed() {
     Fixture f;
     Dashboard& w = *f.window;
-    DashboardTestAccess access(w);
     QCOMPARE(w.output->objectName(), QStringLiteral("outputField"));
     QVERIFY(w.output->isReadOnly());
     QCOMPARE(w.output->height(), 40);
@@ -136,15 +117,15 @@ void GeneratorPanelTest::panel_members_start_as_listed() {
         QCOMPARE(secondary[i]->objectName(), QStringLiteral("btnSecondary"));
         QCOMPARE(secondary[i]->maximumHeight(), 34);
     }
-    QCOMPARE(access.history_button()->text(), QStringLiteral("History"));
-    QCOMPARE(access.history_button()->maximumHeight(), 28);
+    QCOMPARE(DashboardTestAccess::history_button(w)->text(), QStringLiteral("History"));
+    QCOMPARE(DashboardTestAccess::history_button(w)->maximumHeight(), 28);
     QCOMPARE(w.power->size(), QSize(64, 64));
-    QCOMPARE(access.copy_flash()->parentWidget(), w.output);
-    QVERIFY(!access.float_overlay());
+    QCOMPARE(DashboardTestAccess::copy_flash(w)->parentWidget(), w.output);
+    QVERIFY(!DashboardTestAccess::float_overlay(w));
     for (const char* name : {"ctrlCard", "cs1", "cs2", "outputFrame"})
         QCOMPARE(w.findChildren<QFrame*>(QLatin1String(name)).size(), 1);
-    QVERIFY(access.clipboard_timer()->isSingleShot());
-    QVERIFY(!access.clipboard_timer()->isActive());
+    QVERIFY(DashboardTestAccess::clipboard_timer(w)->isSingleShot());
+    QVERIFY(!DashboardTestAccess::clipboard_timer(w)->isActive());
 }
 
 void GeneratorPanelTest::strength_follows_the_settings_data() {
@@ -182,7 +163,7 @@ void GeneratorPanelTest::strength_follows_the_settings() {
     QCOMPARE(w.str_val_lbl->text(), band);
     QCOMPARE(w.str_val_lbl->styleSheet(),
              QStringLiteral("color:%1;font-size:10px;font-weight:700;").arg(colour));
-    QCOMPARE(DashboardTestAccess(w).hint()->text(), hint);
+    QCOMPARE(DashboardTestAccess::hint(w)->text(), hint);
 }
 
 void GeneratorPanelTest::generate_records_and_shows_in_clear() {
@@ -213,7 +194,7 @@ void GeneratorPanelTest::reveal_grows_the_prefix() {
     Dashboard& w = *f.window;
     // "(" is not in the scramble alphabet, so the revealed prefix is exactly the leading run.
     const QString password(16, QChar(u'('));
-    DashboardTestAccess(w).scramble(password);
+    DashboardTestAccess::scramble(w, password);
     const QList<int> prefixes{0, 1, 3, 4, 6, 8, 9, 11, 12, 14};
     for (int step = 0; step < prefixes.size(); ++step) {
         QCOMPARE(w.output->text().size(), 16);
@@ -236,11 +217,10 @@ void GeneratorPanelTest::reveal_grows_the_prefix() {
 void GeneratorPanelTest::newer_reveal_ends_last() {
     Fixture f;
     Dashboard& w = *f.window;
-    DashboardTestAccess access(w);
-    access.scramble(QString(12, QChar(u'(')));
+    DashboardTestAccess::scramble(w, QString(12, QChar(u'(')));
     QVERIFY(fire_next(&w, QStringLiteral("reveal_step")));
     QVERIFY(fire_next(&w, QStringLiteral("reveal_step")));
-    access.scramble(QString(12, QChar(u')')));
+    DashboardTestAccess::scramble(w, QString(12, QChar(u')')));
     drain(&w, QStringLiteral("reveal_step"));
     QCOMPARE(w.output->text(), QString(12, QChar(u')')));
     drain(&w, QStringLiteral("reveal_idle"));
@@ -260,13 +240,12 @@ void GeneratorPanelTest::float_particles() {
     Fixture f;
     Dashboard& w = *f.window;
     w.show();
-    DashboardTestAccess access(w);
-    QVERIFY(!access.float_overlay());
-    access.spawn(QString(length, QChar(u'x')));
-    ui::CopyFlashOverlay* overlay = access.float_overlay();
+    QVERIFY(!DashboardTestAccess::float_overlay(w));
+    DashboardTestAccess::spawn(w, QString(length, QChar(u'x')));
+    ui::CopyFlashOverlay* overlay = DashboardTestAccess::float_overlay(w);
     QVERIFY(overlay);
     QCOMPARE(overlay->parentWidget(), w.output);
-    QVERIFY(overlay != access.copy_flash());
+    QVERIFY(overlay != DashboardTestAccess::copy_flash(w));
     const int fw = w.output->width();
     const int fh = w.output->height();
     QCOMPARE(overlay->geometry(), QRect(0, -fh, fw, 3 * fh));
@@ -282,8 +261,8 @@ void GeneratorPanelTest::float_particles() {
         QVERIFY(p.a >= 0.7 && p.a <= 1.0);
         QCOMPARE(p.hue, 270);
     }
-    access.spawn(QStringLiteral("abc")); // a later generation reuses the overlay
-    QCOMPARE(access.float_overlay(), overlay);
+    DashboardTestAccess::spawn(w, QStringLiteral("abc")); // a later generation reuses the overlay
+    QCOMPARE(DashboardTestAccess::float_overlay(w), overlay);
     QCOMPARE(overlay->particles().size(), 3);
 }
 
@@ -297,7 +276,6 @@ void GeneratorPanelTest::copy_arms_the_clear() {
     QFETCH(bool, auto_clear);
     Fixture f;
     Dashboard& w = *f.window;
-    DashboardTestAccess access(w);
     core::vault::_save_config(core::Json{{"auto_clear_clipboard", auto_clear}});
     w.output->setText(QStringLiteral("s3cret-Pass"));
     w.copy_pwd();
@@ -311,15 +289,16 @@ void GeneratorPanelTest::copy_arms_the_clear() {
     QCOMPARE(w.copy_btn->text(), QStringLiteral("  ✓ Copied!"));
     QCOMPARE(w.copy_btn->styleSheet(), CONFIRM);
     QCOMPARE(w.output->styleSheet(), COPIED);
-    QCOMPARE(access.copy_flash()->geometry(), QRect(0, 0, w.output->width(), w.output->height()));
-    QCOMPARE(access.copy_flash()->particles().size(), 28);
-    QVERIFY(access.copy_flash()->isVisibleTo(w.output));
+    QCOMPARE(DashboardTestAccess::copy_flash(w)->geometry(),
+             QRect(0, 0, w.output->width(), w.output->height()));
+    QCOMPARE(DashboardTestAccess::copy_flash(w)->particles().size(), 28);
+    QVERIFY(DashboardTestAccess::copy_flash(w)->isVisibleTo(w.output));
     const core::Json log = core::audit::load();
     QCOMPARE(log.size(), std::size_t(1));
     QCOMPARE(core::json::text(log.at(0), "action"), QStringLiteral("copy"));
     QCOMPARE(core::json::text(log.at(0), "detail"), QString());
 
-    QTimer* timer = access.clipboard_timer();
+    QTimer* timer = DashboardTestAccess::clipboard_timer(w);
     QCOMPARE(timer->isActive(), auto_clear);
     if (!auto_clear)
         return;
@@ -333,7 +312,7 @@ void GeneratorPanelTest::copy_arms_the_clear() {
 void GeneratorPanelTest::second_copy_restarts_the_clear() {
     Fixture f;
     Dashboard& w = *f.window;
-    QTimer* timer = DashboardTestAccess(w).clipboard_timer();
+    QTimer* timer = DashboardTestAccess::clipboard_timer(w);
     w.output->setText(QStringLiteral("first"));
     w.copy_pwd();
     // Stand in for the time gone by: the running countdown is somewhere else than 30 s now.
@@ -373,7 +352,7 @@ void GeneratorPanelTest::empty_field_copies_and_saves_nothing() {
     w.save_pwd();
     QTest::keyClick(&w, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("keep me"));
-    QVERIFY(!DashboardTestAccess(w).clipboard_timer()->isActive());
+    QVERIFY(!DashboardTestAccess::clipboard_timer(w)->isActive());
     QVERIFY(core::audit::load().empty());
     QCOMPARE(w.copy_btn->text(), QStringLiteral("  Copy"));
 }
@@ -381,7 +360,7 @@ void GeneratorPanelTest::empty_field_copies_and_saves_nothing() {
 void GeneratorPanelTest::ctrl_g_from_the_search_field() {
     Fixture f;
     Dashboard& w = *f.window;
-    QLineEdit* search = DashboardTestAccess(w).search();
+    QLineEdit* search = DashboardTestAccess::search(w);
     QTest::keyClick(search, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(w.output->text().isEmpty());
     QVERIFY(core::vault::load_history().empty());
@@ -397,7 +376,7 @@ void GeneratorPanelTest::ctrl_c_in_a_focused_field_stays_there() {
     w.output->setSelection(0, 3);
     QTest::keyClick(w.output, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abc"));
-    QVERIFY(!DashboardTestAccess(w).clipboard_timer()->isActive());
+    QVERIFY(!DashboardTestAccess::clipboard_timer(w)->isActive());
     QVERIFY(core::audit::load().empty());
     QTest::keyClick(w.copy_btn, Qt::Key_C, Qt::ControlModifier); // a button lets it through
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("abcdef"));
@@ -424,7 +403,7 @@ void GeneratorPanelTest::history_pick_fills_the_field_only() {
             if (button->text() == QStringLiteral("Use This Password"))
                 button->click();
     });
-    DashboardTestAccess(w).history_button()->click();
+    DashboardTestAccess::history_button(w)->click();
     QCOMPARE(w.output->text(), QStringLiteral("from-history"));
     QCOMPARE(w.output->echoMode(), QLineEdit::Normal);
     QVERIFY(w.output->styleSheet().isEmpty());
@@ -447,7 +426,7 @@ void GeneratorPanelTest::unreadable_history_opens_nothing() {
             static_cast<QDialog*>(modal)->reject();
         }
     });
-    DashboardTestAccess(w).history_button()->click();
+    DashboardTestAccess::history_button(w)->click();
     QVERIFY(!dialog_shown);
     QCOMPARE(w.output->text(), QStringLiteral("kept"));
 }
@@ -479,9 +458,7 @@ void GeneratorPanelTest::copy_and_save_during_the_reveal_take_the_settling_passw
     w.copy_btn->click();
     QCOMPARE(QGuiApplication::clipboard()->text(), settling);
 
-    testing_support::when_modal([](QWidget* modal) {
-        auto* dialog = qobject_cast<ui::SaveToVaultDialog*>(modal);
-        QVERIFY(dialog);
+    auto answer = testing_support::when_modal<ui::SaveToVaultDialog>([](ui::SaveToVaultDialog* dialog) {
         ui::VaultTestAccess::site(*dialog)->setText(QStringLiteral("example.org"));
         testing_support::button_with_text(dialog, QStringLiteral("Save Password"))->click();
     });
@@ -495,11 +472,11 @@ void GeneratorPanelTest::history_pick_during_the_reveal_is_what_the_field_settle
     Fixture f;
     Dashboard& w = *f.window;
     core::vault::add_to_history(QStringLiteral("from-history"));
-    DashboardTestAccess(w).scramble(QStringLiteral("being-revealed"));
-    testing_support::when_modal([](QWidget* modal) {
-        testing_support::button_with_text(modal, QStringLiteral("Use This Password"))->click();
+    DashboardTestAccess::scramble(w, QStringLiteral("being-revealed"));
+    auto answer = testing_support::when_modal<ui::HistoryDialog>([](ui::HistoryDialog* dialog) {
+        testing_support::button_with_text(dialog, QStringLiteral("Use This Password"))->click();
     });
-    DashboardTestAccess(w).history_button()->click();
+    DashboardTestAccess::history_button(w)->click();
     drain(&w, QStringLiteral("reveal_step"));
     QCOMPARE(w.output->text(), QStringLiteral("from-history"));
     w.copy_btn->click();

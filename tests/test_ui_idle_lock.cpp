@@ -1,7 +1,10 @@
 #include "core/vault_settings.h"
+#include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/frame_clock.h"
@@ -18,33 +21,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <functional>
-
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    static void tick(Dashboard& d) { d._tick_auto_lock(); }
-    static void activity(Dashboard& d) { d._activity(); }
-    static QLabel* countdown(Dashboard& d) { return d._lock_countdown_lbl; }
-    static bool warned(Dashboard& d) { return d._lock_warned; }
-    static bool locked(Dashboard& d) { return d._locked; }
-    static void logout(Dashboard& d) { d._logout(); }
-    static QTimer* auto_lock_timer(Dashboard& d) { return d._auto_lock_timer; }
-    static ui::Animation* border_timer(Dashboard& d) { return d._border_timer; }
-    static void open_settings(Dashboard& d) { d._open_settings(); }
-    static QTimer* scan_timer(Dashboard& d) { return d._scan_timer; }
-    static ScanIndicator* scan_dot(Dashboard& d) { return d._scan_dot; }
-    static QLabel* scan_lbl(Dashboard& d) { return d._scan_lbl; }
-    static void toggle_power(Dashboard& d) { d._toggle_power(); }
-};
-
-class WidgetTestAccess {
-public:
-    static QString status(const ScanIndicator& s) { return s._status; }
-    static bool spinning(const ScanIndicator& s) { return s._active; }
-};
-
-} // namespace ui
 
 using Access = ui::DashboardTestAccess;
 using ui::Dashboard;
@@ -84,19 +60,9 @@ struct Unlocked {
     // Moves the clock to `idle` seconds after the last activity and runs one idle tick.
     void tick_at(double idle) {
         clock.set(1766260000.0 + idle);
-        Access::tick(*dash);
+        Access::idle_tick(*dash);
     }
 };
-
-// Runs `act` on the modal widget once one is up.
-void when_modal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            act(modal);
-        else
-            when_modal(act);
-    });
-}
 
 } // namespace
 
@@ -224,10 +190,8 @@ private slots:
         QFETCH(int, result);
         QFETCH(bool, locks);
         Unlocked window;
-        when_modal([result](QWidget* modal) {
-            QVERIFY(qobject_cast<ui::SettingsDialog*>(modal));
-            static_cast<QDialog*>(modal)->done(result);
-        });
+        auto answer = testing_support::when_modal<ui::SettingsDialog>(
+            [result](ui::SettingsDialog* dialog) { dialog->done(result); });
         QSignalSpy locked(window.dash.data(), &Dashboard::locked);
         Access::open_settings(*window.dash);
         QCOMPARE(locked.count(), locks ? 1 : 0);
@@ -268,15 +232,15 @@ private slots:
         QVERIFY(!dot->isHidden());
         QVERIFY(ui::WidgetTestAccess::spinning(*dot));
         QCOMPARE(ui::WidgetTestAccess::status(*dot), status);
-        QCOMPARE(Access::scan_lbl(*window.dash)->text(), text);
-        QCOMPARE(Access::scan_lbl(*window.dash)->styleSheet(), look);
+        QCOMPARE(Access::scan_label(*window.dash)->text(), text);
+        QCOMPARE(Access::scan_label(*window.dash)->styleSheet(), look);
         QVERIFY(Access::scan_timer(*window.dash)->isActive());
         QCOMPARE(Access::scan_timer(*window.dash)->interval(), 3000);
 
         Access::toggle_power(*window.dash);
         QVERIFY(!window.dash->power->active());
         QVERIFY(dot->isHidden());
-        QVERIFY(Access::scan_lbl(*window.dash)->isHidden());
+        QVERIFY(Access::scan_label(*window.dash)->isHidden());
         QVERIFY(!ui::WidgetTestAccess::spinning(*dot));
         QCOMPARE(ui::WidgetTestAccess::status(*dot), QStringLiteral("idle"));
         QVERIFY(!Access::scan_timer(*window.dash)->isActive());

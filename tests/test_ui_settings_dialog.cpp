@@ -1,4 +1,5 @@
 #include "core/vault_settings.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/dialogs/audit_log_dialog.h"
@@ -46,20 +47,8 @@ namespace {
 
 const QString MASTER = QStringLiteral("correct horse");
 
-// Runs `act` on the modal widget once one is up (message boxes and nested dialogs).
-void when_modal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        if (QWidget* modal = QApplication::activeModalWidget())
-            act(modal);
-        else
-            when_modal(act);
-    });
-}
-
-void answer_box(QMessageBox::StandardButton answer) {
-    when_modal([answer](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
+[[nodiscard]] testing_support::ModalAnswer answer_box(QMessageBox::StandardButton answer) {
+    return testing_support::when_modal<QMessageBox>([answer](QMessageBox* box) {
         QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
         box->button(answer)->click();
     });
@@ -195,7 +184,7 @@ private slots:
         testing_support::TestHome home;
         core::vault::set_master_password(MASTER);
         SettingsDialog dialog;
-        answer_box(QMessageBox::Cancel);
+        auto answer = answer_box(QMessageBox::Cancel);
         Access::wipe(dialog);
         QVERIFY(core::vault::has_master_password());
         QCOMPARE(dialog.result(), 0);
@@ -206,7 +195,7 @@ private slots:
         core::vault::set_master_password(MASTER);
         SettingsDialog dialog;
         QTimer::singleShot(0, &dialog, [&dialog] {
-            answer_box(QMessageBox::Yes);
+            auto answer = answer_box(QMessageBox::Yes);
             Access::wipe(dialog);
         });
         QCOMPARE(dialog.exec(), SettingsDialog::WIPED);
@@ -218,11 +207,11 @@ private slots:
         testing_support::TestHome home;
         SettingsDialog dialog;
         QPointer<QWidget> seen_parent;
-        when_modal([&seen_parent](QWidget* modal) {
-            QVERIFY(qobject_cast<ui::AuditLogDialog*>(modal));
-            seen_parent = modal->parentWidget();
-            modal->close();
-        });
+        auto answer =
+            testing_support::when_modal<ui::AuditLogDialog>([&seen_parent](ui::AuditLogDialog* modal) {
+                seen_parent = modal->parentWidget();
+                modal->close();
+            });
         Access::open_audit(dialog);
         QCOMPARE(seen_parent.data(), &dialog);
     }

@@ -24,13 +24,11 @@ const QString DEFAULT_LABEL =
     QStringLiteral("\U0001F4E6  Not Stored Yet  \u2014  Passwords not yet assigned to a vault");
 
 // Answers the next create dialog with a name and description and presses "Create Vault".
-void answer_create(const QString& name, const QString& description) {
-    when_modal([name, description](QWidget* dialog) {
-        auto* create = qobject_cast<ui::CreateVaultDialog*>(dialog);
-        QVERIFY(create);
+[[nodiscard]] ModalAnswer answer_create(const QString& name, const QString& description) {
+    return when_modal<ui::CreateVaultDialog>([name, description](ui::CreateVaultDialog* create) {
         VaultTestAccess::name(*create)->setText(name);
         VaultTestAccess::description(*create)->setText(description);
-        button_with_text(dialog, QStringLiteral("Create Vault"))->click();
+        button_with_text(create, QStringLiteral("Create Vault"))->click();
     });
 }
 
@@ -118,9 +116,7 @@ private slots:
             VaultTestAccess::avatar_button(dialog, 4)->styleSheet().contains(QStringLiteral("2px solid")));
 
         VaultTestAccess::name(dialog)->setText(QStringLiteral("Play "));
-        when_modal([](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
+        auto answer = when_modal<QMessageBox>([](QMessageBox* box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Delete Vault"));
             QCOMPARE(
                 box->text(),
@@ -151,8 +147,8 @@ private slots:
         vault.save_entry(QStringLiteral("b"), QString(), QStringLiteral("2"));
         vault.save_entry(QStringLiteral("c"), QString(), QStringLiteral("3"), id);
         ui::EditVaultDialog dialog(group);
-        when_modal(
-            [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
+        auto confirm = when_modal<QMessageBox>(
+            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, QStringLiteral("Delete Vault"));
         button_with_text(&dialog, QStringLiteral("Delete This Vault"))->click();
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(core::vault::get_all_groups().size(), std::size_t(1));
@@ -231,7 +227,7 @@ private slots:
         core::vault::Vault vault;
         ui::SaveToVaultDialog dialog(vault, QStringLiteral("pw"));
         dialog.show();
-        answer_create(QStringLiteral(" New "), QStringLiteral("desc"));
+        auto answer = answer_create(QStringLiteral(" New "), QStringLiteral("desc"));
         button_with_text(&dialog, QStringLiteral("  + Create New Vault"))->click();
         const QString id = text(core::vault::get_all_groups()[1], "id");
         QCOMPARE(VaultTestAccess::button_labels(dialog),
@@ -265,7 +261,7 @@ private slots:
         int last_height = dialog.height();
         int last_list = scroll->height();
         for (int i = 0; i < 4; ++i) {
-            answer_create(QStringLiteral("Vault %1").arg(i), QString());
+            auto answer = answer_create(QStringLiteral("Vault %1").arg(i), QString());
             create->click();
             dialog.layout()->activate();
             QCoreApplication::processEvents();
@@ -361,7 +357,7 @@ private slots:
 
         // A vault created here shows its icon and name only.
         dialog.show();
-        answer_create(QStringLiteral("Home"), QStringLiteral("with a description"));
+        auto answer = answer_create(QStringLiteral("Home"), QStringLiteral("with a description"));
         button_with_text(&dialog, QStringLiteral("  + Create New Vault"))->click();
         const QString home_id = text(core::vault::get_all_groups()[2], "id");
         QCOMPARE(VaultTestAccess::button_labels(dialog).last(), QStringLiteral("\U0001F511  Home"));

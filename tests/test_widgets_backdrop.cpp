@@ -1,7 +1,9 @@
 #include "app/resources.h"
 #include "core/vault_settings.h"
+#include "support/dashboard_test_access.h"
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/widgets/glow_card.h"
 #include "ui/widgets/note_button.h"
@@ -10,31 +12,6 @@
 #include <QApplication>
 #include <QPainter>
 #include <QtTest>
-
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    static void tick_border(Dashboard& d) { d._tick_border(); }
-};
-
-class WidgetTestAccess {
-public:
-    // A parentless twin in the same state, which paints the control alone over transparent pixels.
-    static void copy_state(const NoteButton& from, NoteButton& to) {
-        to._hover = from._hover;
-        to._angle = from._angle;
-        to._pulse = from._pulse;
-    }
-    static void copy_state(const PowerBtn& from, PowerBtn& to) {
-        to._on = from._on;
-        to._ring_phase = from._ring_phase;
-        to._pulse = from._pulse;
-        to._spark_phase = from._spark_phase;
-    }
-};
-
-} // namespace ui
 
 using testing_support::colour_distance;
 using testing_support::render_widget;

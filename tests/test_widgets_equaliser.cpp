@@ -1,6 +1,7 @@
 #include "support/eq_literal.h"
 #include "support/paint_counter.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/eq_widget.h"
 
@@ -12,36 +13,6 @@
 #include <numbers>
 #include <optional>
 #include <random>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void tick(EQWidget& eq) { eq._tick(); }
-    static double& fade(EQWidget& eq) { return eq._fade; }
-    static double& idle_phase(EQWidget& eq) { return eq._idle_phase; }
-    static std::deque<EqTrailPoint>& trail(EQWidget& eq) { return eq._trail; }
-    static std::array<double, EQWidget::BARS>& heights(EQWidget& eq) { return eq._bh; }
-    static const std::array<double, EQWidget::BARS>& countdowns(const EQWidget& eq) { return eq._bnxt; }
-    static const ui::Animation& timer(const EQWidget& eq) { return *eq._timer; }
-    static void show(EQWidget& eq) { eq._show(); }
-    // The widget's own painting (from its cache).
-    static QImage render(EQWidget& eq) {
-        QImage image(eq.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
-        eq.render(&image, QPoint(), QRegion(), {});
-        return image;
-    }
-    static QImage render_literal(const EQWidget& eq) {
-        QImage image(eq.size(), QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        testing_support::paint_eq_literal(painter, eq._scene());
-        return image;
-    }
-};
-
-} // namespace ui
 
 using ui::EQWidget;
 using ui::WidgetTestAccess;
@@ -66,6 +37,22 @@ int largest_channel_difference(const QImage& a, const QImage& b) {
         }
     }
     return largest;
+}
+
+// The widget's own painting (from its cache).
+QImage render(EQWidget& eq) {
+    QImage image(eq.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    eq.render(&image, QPoint(), QRegion(), {});
+    return image;
+}
+
+QImage render_literal(const EQWidget& eq) {
+    QImage image(eq.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    testing_support::paint_eq_literal(painter, WidgetTestAccess::scene(eq));
+    return image;
 }
 
 QImage painted(const ui::EqScene& scene, double ratio, const std::function<void(QPainter&)>& paint) {
@@ -211,18 +198,17 @@ private slots:
         EQWidget eq;
         eq.setFixedSize(208, 100);
         WidgetTestAccess::fade(eq) = 0.43;
-        QVERIFY(largest_channel_difference(WidgetTestAccess::render_literal(eq),
-                                           WidgetTestAccess::render(eq)) <= 2);
+        QVERIFY(largest_channel_difference(render_literal(eq), render(eq)) <= 2);
         eq.show();
         QVERIFY(QTest::qWaitForWindowExposed(&eq));
         PaintCounter paints(eq);
-        WidgetTestAccess::show(eq);
+        WidgetTestAccess::show_frame(eq);
         QTRY_COMPARE(paints.count, 1);
-        WidgetTestAccess::show(eq); // nothing moved
+        WidgetTestAccess::show_frame(eq); // nothing moved
         QCoreApplication::processEvents();
         QCOMPARE(paints.count, 1);
         WidgetTestAccess::tick(eq);
-        WidgetTestAccess::show(eq);
+        WidgetTestAccess::show_frame(eq);
         QTRY_COMPARE(paints.count, 2);
     }
 
@@ -243,7 +229,7 @@ private slots:
         WidgetTestAccess::heights(eq).fill(0.03);
         WidgetTestAccess::heights(eq)[10] = 0.6; // bar zone 72: top at 28.8, pixels 80 ... 86
         WidgetTestAccess::fade(eq) = 1.0;
-        const QImage image = WidgetTestAccess::render(eq);
+        const QImage image = render(eq);
         const QColor upper = image.pixelColor(83, 49);
         const QColor lower = image.pixelColor(83, 61);
         for (const QColor& c : {upper, lower})
@@ -257,10 +243,10 @@ private slots:
         EQWidget eq;
         eq.setFixedSize(208, 100);
         WidgetTestAccess::idle_phase(eq) = 3 * std::numbers::pi / 2; // breathe -0.1
-        QImage image = WidgetTestAccess::render(eq);
+        QImage image = render(eq);
         QCOMPARE(image.pixelColor(104, 0), QColor(7, 3, 20));
         WidgetTestAccess::idle_phase(eq) = std::numbers::pi / 2; // full glow
-        image = WidgetTestAccess::render(eq);
+        image = render(eq);
         QVERIFY(image.pixelColor(104, 0).blue() > 20);
     }
 };

@@ -1,5 +1,6 @@
 #include "support/paint_counter.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"
@@ -7,15 +8,6 @@
 #include <QHBoxLayout>
 #include <QtTest>
 #include <optional>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void show_frame(NoteButton& note) { note._show(); }
-};
-
-} // namespace ui
 
 using ui::Animation;
 using ui::FrameClock;

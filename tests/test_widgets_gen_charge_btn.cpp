@@ -1,4 +1,5 @@
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
@@ -8,19 +9,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <optional>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void tick(GenChargeBtn& button) { button._tick(); }
-    static void tick(CopyFlashOverlay& overlay) { overlay._tick(); }
-    static double charge(const GenChargeBtn& button) { return button._charge; }
-    static const ui::Animation& timer(const GenChargeBtn& button) { return *button._timer; }
-    static const ui::Animation& timer(const CopyFlashOverlay& overlay) { return *overlay._timer; }
-};
-
-} // namespace ui
 
 using ui::CopyFlashOverlay;
 using ui::FlashParticle;

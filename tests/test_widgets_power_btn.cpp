@@ -1,5 +1,6 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/power_btn.h"
 
@@ -12,19 +13,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void tick(PowerBtn& button) { button._tick(); }
-    static std::array<double, 3> phases(const PowerBtn& button) {
-        return {button._ring_phase, button._pulse, button._spark_phase};
-    }
-    static const ui::Animation& timer(const PowerBtn& button) { return *button._timer; }
-};
-
-} // namespace ui
 
 using testing_support::colour_distance;
 using testing_support::render_widget;

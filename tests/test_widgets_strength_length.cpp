@@ -2,6 +2,7 @@
 // are checked in test_widgets_strength_meter.
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/widgets/length_stepper.h"
 #include "ui/widgets/strength_meter.h"
 
@@ -10,22 +11,6 @@
 #include <QPushButton>
 #include <QtTest>
 #include <optional>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void show(StrengthMeter& meter, double display, double wobble) {
-        meter._display = display;
-        meter._wobble_decay = wobble;
-        meter._wobble = wobble;
-    }
-    static QPushButton* dec(LengthStepper& stepper) { return stepper._dec; }
-    static QPushButton* inc(LengthStepper& stepper) { return stepper._inc; }
-    static QLabel* number(LengthStepper& stepper) { return stepper._num; }
-};
-
-} // namespace ui
 
 using ui::WidgetTestAccess;
 
@@ -52,11 +37,11 @@ private slots:
         QFETCH(bool, wavy);
         ui::StrengthMeter meter(5);
         meter.resize(184, 5);
-        WidgetTestAccess::show(meter, display, 0.0);
+        WidgetTestAccess::set_display(meter, display, 0.0);
         const QImage plain = testing_support::render_widget(meter);
-        WidgetTestAccess::show(meter, display, 1.0);
+        WidgetTestAccess::set_display(meter, display, 1.0);
         QCOMPARE(testing_support::render_widget(meter) != plain, wavy);
-        WidgetTestAccess::show(meter, display, 0.01); // a ripple this faint is over
+        WidgetTestAccess::set_display(meter, display, 0.01); // a ripple this faint is over
         QCOMPARE(testing_support::render_widget(meter), plain);
     }
 

@@ -1,5 +1,6 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/length_stepper.h"
 #include "ui/widgets/strength_meter.h"
@@ -11,24 +12,6 @@
 #include <QtTest>
 #include <algorithm>
 #include <optional>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void tick(StrengthMeter& meter) { meter._tick(); }
-    static double display(const StrengthMeter& meter) { return meter._display; }
-    static double& display_ref(StrengthMeter& meter) { return meter._display; }
-    static double wobble(const StrengthMeter& meter) { return meter._wobble_decay; }
-    static int target(const StrengthMeter& meter) { return meter._val; }
-    static const ui::Animation& timer(const StrengthMeter& meter) { return *meter._timer; }
-    static QPushButton* dec(LengthStepper& stepper) { return stepper._dec; }
-    static QPushButton* inc(LengthStepper& stepper) { return stepper._inc; }
-    static QLabel* number(LengthStepper& stepper) { return stepper._num; }
-    static QTimer& repeat_timer(LengthStepper& stepper) { return *stepper._repeat_timer; }
-};
-
-} // namespace ui
 
 using ui::LengthStepper;
 using ui::StrengthMeter;
@@ -119,7 +102,7 @@ private slots:
     void meter_at_zero_paints_only_the_track() {
         StrengthMeter meter(6);
         meter.resize(100, 6);
-        WidgetTestAccess::display_ref(meter) = 0.0;
+        WidgetTestAccess::display(meter) = 0.0;
         QCOMPARE(testing_support::render_widget(meter).pixelColor(3, 3), QColor("#1a1230"));
     }
 

@@ -1,5 +1,6 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
+#include "support/widget_test_access.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/note_button.h"
@@ -11,25 +12,6 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
-
-namespace ui {
-
-class WidgetTestAccess {
-public:
-    static void tick(GearButton& gear) { gear._tick(); }
-    static void tick(NoteButton& note) { note._tick(); }
-    static void tick(ScanIndicator& scan) { scan._tick(); }
-    static double& angle(GearButton& gear) { return gear._angle; }
-    static double& angle(NoteButton& note) { return note._angle; }
-    static int angle(const ScanIndicator& scan) { return scan._angle; }
-    static double& pulse(NoteButton& note) { return note._pulse; }
-    static bool& hover(NoteButton& note) { return note._hover; }
-    static const ui::Animation& timer(const GearButton& gear) { return *gear._timer; }
-    static const ui::Animation& timer(const NoteButton& note) { return *note._timer; }
-    static const ui::Animation& timer(const ScanIndicator& scan) { return *scan._timer; }
-};
-
-} // namespace ui
 
 using testing_support::colour_distance;
 using testing_support::render_widget;

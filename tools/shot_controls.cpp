@@ -2,6 +2,7 @@
 // <folder>/controls/eq_widget_<state>.png. The smaller controls have their own program,
 // shot_controls_small.
 //   shot_controls docs/screenshots
+#include "support/widget_test_access.h"
 #include "ui/widgets/eq_widget.h"
 
 #include <QApplication>
@@ -10,23 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <cstdio>
-
-namespace ui {
-
-// Steps the controls to the states pictured, with fixed random seeds so the pictures repeat.
-class WidgetTestAccess {
-public:
-    static void seed(EQWidget& eq) {
-        eq._rng.seed(7);
-        for (double& target : eq._btgt)
-            target = eq._uniform(0.05, 0.9);
-        for (double& countdown : eq._bnxt)
-            countdown = eq._uniform(0.1, 0.8);
-    }
-    static void tick(EQWidget& eq) { eq._tick(); }
-};
-
-} // namespace ui
 
 using ui::WidgetTestAccess;
 

@@ -3,6 +3,7 @@
 // controls are enlarged with whole-pixel blocks so every painted pixel stays visible.
 //   shot_controls_small <folder>   writes <folder>/controls/<control>_<state>.png
 #include "app/resources.h"
+#include "support/widget_test_access.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/gen_charge_btn.h"
@@ -22,25 +23,6 @@
 #include <cstdio>
 #include <numbers>
 #include <random>
-
-namespace ui {
-
-// Steps the controls the way their own timers would.
-class WidgetTestAccess {
-public:
-    template <typename Widget> static void tick(Widget& widget, int count = 1) {
-        for (int i = 0; i < count; ++i)
-            widget._tick();
-    }
-    static void hover(GearButton& gear) { gear._hover = true; }
-    static void hover(NoteButton& note) { note._hover = true; }
-    static void pulse(NoteButton& note, double pulse) { note._pulse = pulse; }
-    static void charge(GenChargeBtn& button, double charge) { button._charge = charge; }
-    static QPushButton* dec(LengthStepper& stepper) { return stepper._dec; }
-    static QPushButton* inc(LengthStepper& stepper) { return stepper._inc; }
-};
-
-} // namespace ui
 
 using ui::WidgetTestAccess;
 
@@ -95,7 +77,7 @@ void gear_button(Shots& shots) {
     ui::GearButton resting;
     shots.save(resting, QStringLiteral("gear_button_idle"), card, 4);
     ui::GearButton hovered;
-    WidgetTestAccess::hover(hovered);
+    WidgetTestAccess::hover(hovered) = true;
     WidgetTestAccess::tick(hovered, 5); // 15 degrees into a turn
     shots.save(hovered, QStringLiteral("gear_button_hover"), card, 4);
     WidgetTestAccess::tick(resting, 5); // left in mid-turn: rests at that angle in the idle colour
@@ -104,11 +86,11 @@ void gear_button(Shots& shots) {
 
 void note_button(Shots& shots) {
     ui::NoteButton note;
-    WidgetTestAccess::pulse(note, std::numbers::pi / 2);
+    WidgetTestAccess::pulse(note) = std::numbers::pi / 2;
     shots.save(note, QStringLiteral("note_button_idle_glow_high"), card, 4);
-    WidgetTestAccess::pulse(note, 3 * std::numbers::pi / 2);
+    WidgetTestAccess::pulse(note) = 3 * std::numbers::pi / 2;
     shots.save(note, QStringLiteral("note_button_idle_glow_low"), card, 4);
-    WidgetTestAccess::hover(note);
+    WidgetTestAccess::hover(note) = true;
     WidgetTestAccess::tick(note, 8); // full tilt of 12 degrees
     shots.save(note, QStringLiteral("note_button_hover"), card, 4);
 }
@@ -128,7 +110,7 @@ void gen_charge_btn(Shots& shots) {
     ui::GenChargeBtn button;
     button.setFixedWidth(596);
     for (const auto& [charge, state] : {std::pair{0.0, "rest"}, {0.4, "charging"}, {1.0, "full"}}) {
-        WidgetTestAccess::charge(button, charge);
+        WidgetTestAccess::charge(button) = charge;
         shots.save(button, QStringLiteral("gen_charge_btn_%1").arg(QLatin1String(state)), panel, 1);
     }
 }

@@ -8,6 +8,7 @@
 #include "core/store.h"
 #include "core/vault_settings.h"
 #include "shot_support.h"
+#include "support/dashboard_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/note_dialog.h"
@@ -19,17 +20,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-
-namespace ui {
-
-// Runs the idle-lock tick as its timer would, and presses the power button.
-class DashboardTestAccess {
-public:
-    static void idle_tick(Dashboard& d) { d._tick_auto_lock(); }
-    static void toggle_power(Dashboard& d) { d._toggle_power(); }
-};
-
-} // namespace ui
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "core/store.h"
+#include "support/modal_answer.h"
 #include "support/vault_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/login.h"
@@ -18,7 +19,6 @@
 #include <QHostAddress>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTcpServer>
@@ -45,17 +45,6 @@ template <typename T> T* shown_window() {
         if (auto* window = qobject_cast<T*>(widget); window && window->isVisible())
             return window;
     return nullptr;
-}
-
-// Runs `answer` on the next modal window (see when_modal). When the answer fails a check, the
-// window is closed as if cancelled, so the flow under test returns instead of waiting forever.
-inline void answer_modal(std::function<void(QWidget*)> answer) {
-    when_modal([answer](QWidget* modal) {
-        QPointer<QWidget> window = modal;
-        answer(modal);
-        if (QTest::currentTestFailed() && window && window->isVisible())
-            window->close();
-    });
 }
 
 // Types the master password into a login window and presses Return, as a user unlocks.

@@ -2,6 +2,7 @@
 
 // Reach into the vault list widgets and dialogs from the tests (each is a friend of this).
 
+#include "support/modal_answer.h"
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
@@ -84,6 +85,7 @@ struct VaultTestAccess {
 
 namespace testing_support {
 
+// Left for the vault list tests until they name their dialogs (see modal_answer.h).
 // Runs `answer` on the next modal window once it is up (a dialog or message box opened by the
 // code under test), polling the event loop; the flow then continues where exec() returns.
 inline void when_modal(std::function<void(QWidget*)> answer) {
@@ -97,14 +99,6 @@ inline void when_modal(std::function<void(QWidget*)> answer) {
         }
     });
     poll->start();
-}
-
-// The push button of a window whose text is `text` (nullptr when none).
-inline QPushButton* button_with_text(QWidget* window, const QString& text) {
-    for (QPushButton* btn : window->findChildren<QPushButton*>())
-        if (btn->text() == text)
-            return btn;
-    return nullptr;
 }
 
 } // namespace testing_support

@@ -1,0 +1,128 @@
+#pragma once
+
+// Answers a dialog or message box that the code under test opens modally, as a user would.
+//
+//     auto answer = when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) { ... });
+//     open_the_settings();
+//
+// Only a window of the named class (and, when given, of that window title) is answered; any other
+// modal window is left alone. The answer runs once the window is shown, from the event loop the
+// window runs in. When the returned ModalAnswer goes out of scope and the window has not been
+// answered, it waits for it up to a timeout and then fails the test.
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+#include <functional>
+#include <memory>
+#include <source_location>
+
+namespace testing_support {
+
+class ModalAnswer {
+public:
+    static constexpr int TIMEOUT_MS = 5000;
+
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
+    ModalAnswer(ModalAnswer&&) = default;
+    ModalAnswer& operator=(ModalAnswer&&) = default;
+
+    ~ModalAnswer() {
+        if (!_state)
+            return;
+        if (!_state->answered && !QTest::qWaitFor([this] { return _state->answered; }, TIMEOUT_MS)) {
+            const QByteArray message = "the modal window " + _state->name + " did not appear";
+            QTest::qFail(message.constData(), _state->where.file_name(), int(_state->where.line()));
+        }
+        delete _state->watcher;
+    }
+
+    // Whether the named window was shown and answered.
+    bool answered() const { return _state && _state->answered; }
+
+    // Watches windows being shown; `matches` says whether a window is the one named.
+    static ModalAnswer watch(QByteArray name, std::function<bool(QWidget*)> matches,
+                             std::function<void(QWidget*)> answer, std::source_location where) {
+        auto state = std::make_shared<State>();
+        state->name = std::move(name);
+        state->where = where;
+        state->watcher = new Watcher(state, std::move(matches), std::move(answer));
+        qApp->installEventFilter(state->watcher);
+        return ModalAnswer(state);
+    }
+
+private:
+    class Watcher;
+    struct State {
+        QByteArray name;
+        std::source_location where;
+        bool answered = false;
+        QPointer<QObject> watcher;
+    };
+
+    class Watcher : public QObject {
+    public:
+        Watcher(std::shared_ptr<State> state, std::function<bool(QWidget*)> matches,
+                std::function<void(QWidget*)> answer)
+            : _state(std::move(state)), _matches(std::move(matches)), _answer(std::move(answer)) {}
+
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() != QEvent::Show || !object->isWidgetType())
+                return false;
+            auto* window = static_cast<QWidget*>(object);
+            if (!window->isWindow() || !window->isModal() || !_matches(window))
+                return false;
+            qApp->removeEventFilter(this);
+            // From the window's own event loop, which starts right after it is shown.
+            QTimer::singleShot(0, window, [state = _state, answer = _answer, window] {
+                state->answered = true;
+                QPointer<QWidget> guard = window;
+                answer(window);
+                // A failed check leaves the window open; closing it lets the flow under test return.
+                if (QTest::currentTestFailed() && guard && guard->isVisible())
+                    guard->close();
+            });
+            return false;
+        }
+
+    private:
+        std::shared_ptr<State> _state;
+        std::function<bool(QWidget*)> _matches;
+        std::function<void(QWidget*)> _answer;
+    };
+
+    explicit ModalAnswer(std::shared_ptr<State> state) : _state(std::move(state)) {}
+
+    std::shared_ptr<State> _state;
+};
+
+// Answers the next modal window of class Window; with a title, only the one of that window title.
+template <typename Window>
+[[nodiscard]] ModalAnswer when_modal(std::function<void(Window*)> answer, const QString& title = {},
+                                     std::source_location where = std::source_location::current()) {
+    QByteArray name = Window::staticMetaObject.className();
+    if (!title.isEmpty())
+        name += " \"" + title.toUtf8() + '"';
+    return ModalAnswer::watch(
+        std::move(name),
+        [title](QWidget* window) {
+            return dynamic_cast<Window*>(window) && (title.isEmpty() || window->windowTitle() == title);
+        },
+        [answer](QWidget* window) { answer(static_cast<Window*>(window)); }, where);
+}
+
+// The push button of a window whose text is `text` (nullptr when none).
+inline QPushButton* button_with_text(QWidget* window, const QString& text) {
+    for (QPushButton* btn : window->findChildren<QPushButton*>())
+        if (btn->text() == text)
+            return btn;
+    return nullptr;
+}
+
+} // namespace testing_support
