@@ -7,6 +7,7 @@
 #include "support/vault_test_access.h"
 #include "ui/accessible_controls.h"
 #include "ui/dashboard.h"
+#include "ui/dialogs/settings_dialog.h"
 #include "ui/keyboard_focus.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/gen_charge_btn.h"
@@ -15,6 +16,7 @@
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
 #include "ui/widgets/strength_meter.h"
+#include <QComboBox>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -222,20 +224,36 @@ private slots:
         QCOMPARE(stops.join(QStringLiteral(" | ")), expected.join(QStringLiteral(" | ")));
     }
 
-    void a_window_opened_by_a_shortcut_gets_no_ring_of_its_own() {
+    void a_dialog_gets_no_ring_and_its_opener_keeps_it() {
         UnlockedHome home;
         ui::Dashboard dash;
         dash.show();
         QVERIFY(QTest::qWaitForWindowActive(&dash));
         dash.gen_btn->click();
+        dash.save_btn->setFocus(Qt::TabFocusReason);
         bool checked = false;
         testing_support::when_modal([&checked](QWidget* dialog) {
             QVERIFY(!ui::keyboard_focus::mark_of(dialog));
             checked = true;
             dialog->close();
         });
-        QTest::keyClick(&dash, Qt::Key_S, Qt::ControlModifier);
+        QTest::keyClick(dash.save_btn, Qt::Key_Space);
         QVERIFY(checked);
+        // Back in the main window, the button that opened the dialog shows its ring again.
+        dash.activateWindow();
+        QTRY_VERIFY(ui::keyboard_focus::mark_of(dash.save_btn));
+    }
+
+    void a_dialog_opened_by_the_mouse_shows_no_ring() {
+        UnlockedHome home;
+        ui::SettingsDialog dialog;
+        QTest::mouseClick(&dialog, Qt::LeftButton); // the last input was the mouse
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(qobject_cast<QComboBox*>(QApplication::focusWidget()));
+        QVERIFY(!ui::keyboard_focus::mark_of(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(ui::keyboard_focus::mark_of(QApplication::focusWidget()));
     }
 
     void enter_and_space_press_the_focused_control() {

@@ -62,11 +62,6 @@ bool wants_mark(const QWidget* widget) {
            widget->objectName() != QLatin1String(MARK_NAME);
 }
 
-bool by_keyboard(Qt::FocusReason reason) {
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-           reason == Qt::ShortcutFocusReason;
-}
-
 // Outside dialogs a push button ignores Enter; there it presses the focused button like Space.
 bool presses_on_enter(QWidget* widget) {
     auto* button = qobject_cast<QPushButton*>(widget);
@@ -88,7 +83,11 @@ public:
             if (_ring && _ring->parentWidget() == watched)
                 _ring->hide();
             break;
+        case QEvent::MouseButtonPress:
+            _keyboard_in_use = false;
+            break;
         case QEvent::KeyPress: {
+            _keyboard_in_use = true;
             const int key = static_cast<QKeyEvent*>(event)->key();
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->isWidgetType() &&
                 presses_on_enter(static_cast<QWidget*>(watched))) {
@@ -104,8 +103,11 @@ public:
     }
 
 private:
+    // The ring shows while the keyboard is in use: after a key press, until the next mouse press.
+    // Qt itself gives a window's first focus with the Tab reason, so the reason alone cannot tell.
     void focus_in(QWidget* widget, Qt::FocusReason reason) {
-        if (!by_keyboard(reason) || !wants_mark(widget))
+        if (!_keyboard_in_use || reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason ||
+            !wants_mark(widget))
             return;
         if (!_ring || _ring->parentWidget() != widget) {
             delete _ring;
@@ -116,6 +118,7 @@ private:
 
     // One ring for the whole application: only one widget has the focus at a time.
     QPointer<FocusRing> _ring;
+    bool _keyboard_in_use = false;
 };
 
 } // namespace
