@@ -3,10 +3,11 @@
 
 #include "core/vault.h"
 #include "core/vault_settings.h"
+#include "support/modal_answer.h"
 #include "support/test_home.h"
-#include "support/vault_test_access.h"
 #include "ui/accessible_controls.h"
 #include "ui/dashboard.h"
+#include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/keyboard_focus.h"
 #include "ui/widgets/gear_button.h"
@@ -231,14 +232,14 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dash));
         dash.gen_btn->click();
         dash.save_btn->setFocus(Qt::TabFocusReason);
-        bool checked = false;
-        testing_support::when_modal([&checked](QWidget* dialog) {
-            QVERIFY(!ui::keyboard_focus::mark_of(dialog));
-            checked = true;
-            dialog->close();
-        });
-        QTest::keyClick(dash.save_btn, Qt::Key_Space);
-        QVERIFY(checked);
+        {
+            auto answer =
+                testing_support::when_modal<ui::SaveToVaultDialog>([](ui::SaveToVaultDialog* dialog) {
+                    QVERIFY(!ui::keyboard_focus::mark_of(dialog));
+                    dialog->reject();
+                });
+            QTest::keyClick(dash.save_btn, Qt::Key_Space);
+        }
         // Back in the main window, the button that opened the dialog shows its ring again.
         dash.activateWindow();
         QTRY_VERIFY(ui::keyboard_focus::mark_of(dash.save_btn));
