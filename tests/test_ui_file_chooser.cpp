@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QSettings>
 #include <QTreeView>
 #include <QtTest>
 #include <memory>
@@ -44,6 +45,9 @@ private slots:
     void qt_file_dialog_is_dark_and_readable() {
         QFETCH(bool, saving);
         testing_support::TestHome home;
+        // Qt keeps the folder of its settings from their first use; this home's is the one now.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           home.path() + QStringLiteral("/.config"));
         // The application's own sheet is the one that made the dialog pale before.
         QFile sheet(ui::_get_theme_qss(QStringLiteral("dark")));
         QVERIFY(sheet.open(QIODevice::ReadOnly));
@@ -90,6 +94,9 @@ private slots:
         }
         QVERIFY(lightness(painted_at(picture, dialog.get(), dialog.get(), {4, dialog->height() - 4})) < 0.15);
         qApp->setStyleSheet(QString());
+        // The dialog keeps its last folder in Qt's own settings; written now, they go with the home.
+        dialog.reset();
+        QSettings(QSettings::UserScope, QStringLiteral("QtProject")).sync();
     }
 };
 
