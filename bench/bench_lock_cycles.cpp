@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/vault_settings.h"
 #include "cpu_time.h"
+#include "resident_memory.h"
 #include "support/dashboard_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/login.h"
@@ -31,16 +32,6 @@ constexpr int IDLE_MS = 3000;
 constexpr double MAX_GROWTH_MB = 5.0;
 
 double now_offset = 0.0; // seconds the clock has been moved on, so each lock is due at once
-
-double resident_mb() {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1
-               ? fields[1].toDouble() * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0)
-               : 0.0;
-}
 
 // Runs the event loop for `ms`, after `action` has run inside it, as a click or a tick would.
 void run_loop(int ms, const std::function<void()>& action = {}) {
@@ -95,7 +86,7 @@ void BM_LockCycles(benchmark::State& state) {
         app::Session session;
         session.start();
         ui::Dashboard* dash = unlock(session);
-        const double rss_first = resident_mb();
+        const double rss_first = bench::resident_mb();
         // Qt's caches (pixmaps, glyphs, style) fill once, the first time a window has been shown
         // for a while, and stay at their size; they are not what a lock leaves behind.
         for (int i = 0; i < WARM_UP_CYCLES && dash; ++i)
@@ -108,7 +99,7 @@ void BM_LockCycles(benchmark::State& state) {
             return;
         }
         const double idle_before = idle_cpu_percent();
-        const double rss_before = resident_mb();
+        const double rss_before = bench::resident_mb();
 
         QElapsedTimer cycles;
         cycles.start();
@@ -120,7 +111,7 @@ void BM_LockCycles(benchmark::State& state) {
             return;
         }
         const double idle_after = idle_cpu_percent();
-        const double growth = resident_mb() - rss_before;
+        const double growth = bench::resident_mb() - rss_before;
 
         state.counters["rss_growth_MB"] = growth;
         state.counters["rss_warm_up_MB"] = rss_before - rss_first;

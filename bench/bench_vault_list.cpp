@@ -1,42 +1,63 @@
-// The vault list's rebuild at 1,000 entries in 10 vaults: grouped (all vaults collapsed) and a
-// search that matches 200 entries. Each iteration also deletes the list it replaced, and the
-// "_shown" variants run the event loop until the new list is laid out and painted. The
-// application style sheet is applied as at start-up.
+// The vault list at 100, 1,000 and 10,000 entries in 10 vaults (the first vault holds half of
+// them), in the shown main window with the application style sheet, each figure up to the list
+// painted on screen:
+//   - one search keystroke that matches every entry;
+//   - the grouped rebuild, all vaults collapsed, reading the stores (the read alone beside it);
+//   - opening the big vault, to its first painted frame;
+//   - the longest frame while scrolling through every entry (search mode);
+//   - resident memory idle, with every entry listed, and after the search is cleared.
+// Each size gets a fresh data folder written straight through the store, once.
 
 #include "app/resources.h"
 #include "core/crypto.h"
 #include "core/store.h"
 #include "core/vault.h"
+#include "resident_memory.h"
+#include "support/dashboard_test_access.h"
 #include "ui/dashboard.h"
+#include "ui/list/vault_list_view.h"
+#include "ui/widgets/vault_group_header.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <memory>
-
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    static void refresh(Dashboard& d) { d._refresh_vault(); }
-    static QLineEdit* search(Dashboard& d) { return d._search; }
-};
-
-} // namespace ui
+#include <vector>
 
 namespace {
 
-constexpr int ENTRIES = 1000;
-constexpr int VAULTS = 10;
-constexpr int MATCHING = 200;
+using ui::DashboardTestAccess;
 
-// One installation with the entries, and its main window, shown offscreen.
+constexpr int VAULTS = 10;
+
+// Notes every paint of the list's viewport.
+class PaintWatch : public QObject {
+public:
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
+// One data folder with `entries` entries and its main window, shown and painted.
 struct Installation {
+    int entries;
     QTemporaryDir home;
     std::unique_ptr<ui::Dashboard> dash;
+    PaintWatch watch;
 
-    Installation() {
+    explicit Installation(int count) : entries(count) {
         qputenv("HOME", home.path().toUtf8());
         core::crypto::Key key;
         const QByteArray random = core::crypto::random_bytes(static_cast<int>(key.bytes.size()));
@@ -47,65 +68,175 @@ struct Installation {
         QStringList ids;
         for (int v = 0; v < VAULTS; ++v)
             ids << core::json::text(core::vault::create_group(QStringLiteral("Vault %1").arg(v)), "id");
-        core::Json entries = core::Json::array();
-        for (int i = 0; i < ENTRIES; ++i) {
-            // Every fifth entry carries the searched word, spread over all vaults.
-            const std::string site =
-                (i % (ENTRIES / MATCHING) == 0 ? "match-" : "service-") + std::to_string(i);
-            entries.push_back(core::Json{{"site", site + ".example.com"},
-                                         {"username", "user" + std::to_string(i) + "@example.org"},
-                                         {"password", "Pa55word!" + std::to_string(i)},
-                                         {"vault_id", core::json::to_utf8(ids.at(i % VAULTS))},
-                                         {"created", 1766260000 + i}});
+        core::Json stored = core::Json::array();
+        for (int i = 0; i < count; ++i) {
+            // Every site holds an "e"; half the entries go to the first vault.
+            const int in_vault = i % 2 == 0 ? 0 : 1 + (i / 2) % (VAULTS - 1);
+            stored.push_back(core::Json{{"site", "service-" + std::to_string(i) + ".example.com"},
+                                        {"username", "user" + std::to_string(i) + "@example.org"},
+                                        {"password", "Pa55word!" + std::to_string(i)},
+                                        {"vault_id", core::json::to_utf8(ids.at(in_vault))},
+                                        {"created", 1766260000 + i}});
         }
-        vault._write(entries);
+        vault._write(stored);
 
         dash = std::make_unique<ui::Dashboard>();
         dash->show();
-        QApplication::processEvents();
+        list().viewport()->installEventFilter(&watch);
+        paint();
+    }
+
+    ui::list::VaultListView& list() { return *dash->vault_list; }
+    QLineEdit& search() { return *DashboardTestAccess::search(*dash); }
+
+    // Runs the event loop until the window has painted the list as it now stands, as Qt paints
+    // a changed window: layouts first, then one paint of what changed, handed to the screen.
+    void paint() {
+        list().viewport()->update();
+        watch.painted = false;
+        for (int pass = 0; pass < 100 && !watch.painted; ++pass)
+            QApplication::processEvents();
+    }
+
+    void type(Qt::Key key, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&search(), &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&search(), &release);
+    }
+    void clear_search() {
+        search().clear();
+        paint();
+    }
+    ui::VaultGroupHeader* big_vault_header() {
+        for (QWidget* widget : list().shown_widgets())
+            if (auto* header = qobject_cast<ui::VaultGroupHeader*>(widget))
+                return header;
+        return nullptr;
     }
 };
 
-Installation& installation() {
-    static Installation one;
-    return one;
+std::unique_ptr<Installation> current;
+
+Installation& installation(int entries) {
+    if (!current || current->entries != entries) {
+        current.reset();
+        malloc_trim(0);
+        current = std::make_unique<Installation>(entries);
+    }
+    return *current;
 }
 
-void run(benchmark::State& state, const QString& query, bool until_shown) {
-    ui::Dashboard& dash = *installation().dash;
-    {
-        const QSignalBlocker quiet(ui::DashboardTestAccess::search(dash));
-        ui::DashboardTestAccess::search(dash)->setText(query);
-    }
-    ui::DashboardTestAccess::refresh(dash);
-    QApplication::processEvents();
+double ms_since(const QElapsedTimer& clock) {
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void press(QWidget* widget) {
+    QMouseEvent event(QEvent::MouseButtonPress, QPointF(4, 4), widget->mapToGlobal(QPointF(4, 4)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+void BM_search_keystroke_all_match(benchmark::State& state) {
+    Installation& inst = installation(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ui::DashboardTestAccess::refresh(dash);
-        if (until_shown)
-            QApplication::processEvents();
-        else
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        inst.type(Qt::Key_E, QStringLiteral("e"));
+        inst.paint();
+        state.PauseTiming();
+        if (inst.dash->vault_list->model().count() != inst.entries)
+            state.SkipWithError("the search did not match every entry");
+        inst.clear_search();
+        state.ResumeTiming();
     }
-    QApplication::processEvents();
 }
 
-void BM_refresh_grouped(benchmark::State& state) {
-    run(state, QString(), false);
-}
-void BM_refresh_grouped_shown(benchmark::State& state) {
-    run(state, QString(), true);
-}
-void BM_refresh_search_200(benchmark::State& state) {
-    run(state, QStringLiteral("match"), false);
-}
-void BM_refresh_search_200_shown(benchmark::State& state) {
-    run(state, QStringLiteral("match"), true);
+void BM_grouped_rebuild(benchmark::State& state) {
+    Installation& inst = installation(static_cast<int>(state.range(0)));
+    double read_ms = 0.0;
+    for (auto _ : state) {
+        DashboardTestAccess::refresh(*inst.dash);
+        inst.paint();
+        state.PauseTiming();
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(inst.dash->vault.load());
+        benchmark::DoNotOptimize(core::vault::get_all_groups());
+        read_ms += ms_since(clock);
+        state.ResumeTiming();
+    }
+    state.counters["store_read_ms"] = read_ms / static_cast<double>(state.iterations());
 }
 
-BENCHMARK(BM_refresh_grouped)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_refresh_grouped_shown)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_refresh_search_200)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_refresh_search_200_shown)->Unit(benchmark::kMillisecond);
+void BM_expand_big_vault(benchmark::State& state) {
+    Installation& inst = installation(static_cast<int>(state.range(0)));
+    state.counters["rows"] = inst.entries / 2;
+    for (auto _ : state) {
+        press(inst.big_vault_header());
+        inst.paint();
+        state.PauseTiming();
+        DashboardTestAccess::refresh(*inst.dash); // every vault collapsed again
+        inst.paint();
+        state.ResumeTiming();
+    }
+}
+
+// Every entry listed, the list moved down by three wheel notches a frame to its end; the figure
+// is the longest of those frames.
+void BM_scroll_longest_frame(benchmark::State& state) {
+    Installation& inst = installation(static_cast<int>(state.range(0)));
+    inst.type(Qt::Key_E, QStringLiteral("e"));
+    inst.paint();
+    QScrollBar* bar = inst.list().verticalScrollBar();
+    std::vector<double> frames;
+    for (auto _ : state) {
+        bar->setValue(0);
+        inst.paint();
+        while (bar->value() < bar->maximum()) {
+            QElapsedTimer clock;
+            clock.start();
+            bar->setValue(bar->value() + 9 * bar->singleStep());
+            inst.paint();
+            frames.push_back(ms_since(clock));
+        }
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["longest_frame_ms"] = frames.back();
+    state.counters["p99_frame_ms"] = frames[frames.size() * 99 / 100];
+    state.counters["median_frame_ms"] = frames[frames.size() / 2];
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["live_widgets"] = inst.list().widget_count();
+    inst.clear_search();
+}
+
+void BM_resident_memory(benchmark::State& state) {
+    Installation& inst = installation(static_cast<int>(state.range(0)));
+    double idle = 0.0;
+    double listed = 0.0;
+    double cleared = 0.0;
+    for (auto _ : state) {
+        inst.clear_search();
+        idle = bench::resident_mb();
+        inst.type(Qt::Key_E, QStringLiteral("e"));
+        inst.paint();
+        listed = bench::resident_mb();
+        inst.clear_search();
+        cleared = bench::resident_mb();
+    }
+    state.counters["idle_MB"] = idle;
+    state.counters["all_listed_MB"] = listed;
+    state.counters["cleared_MB"] = cleared;
+}
+
+void sizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+}
+
+// Sizes in turn, so each data folder is made once.
+BENCHMARK(BM_resident_memory)->Apply(sizes)->Iterations(1);
+BENCHMARK(BM_search_keystroke_all_match)->Apply(sizes);
+BENCHMARK(BM_grouped_rebuild)->Apply(sizes);
+BENCHMARK(BM_expand_big_vault)->Apply(sizes);
+BENCHMARK(BM_scroll_longest_frame)->Apply(sizes)->Iterations(1);
 
 } // namespace
 
@@ -117,7 +248,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    installation().dash.reset();
+    current.reset();
     core::store::forget_storage_key();
     return 0;
 }

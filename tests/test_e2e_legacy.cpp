@@ -114,7 +114,7 @@ void check_migrated_once(Installation&) {
 void check_listed(Installation& inst) {
     QCOMPARE(DashboardTestAccess::count(*inst.dash), QStringLiteral("3 entries"));
     QCOMPARE(header_names(*inst.dash), QStringList({QStringLiteral("Not Stored Yet:3")}));
-    QTest::mousePress(listed<ui::VaultGroupHeader>(*inst.dash).first(), Qt::LeftButton);
+    open_vault(*inst.dash, listed<ui::VaultGroupHeader>(*inst.dash).first());
     QCOMPARE(row_sites(*inst.dash),
              QStringList({QStringLiteral("github.com"), QStringLiteral("caf\u00e9.example"),
                           QStringLiteral("mail")}));

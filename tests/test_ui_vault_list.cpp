@@ -8,10 +8,13 @@
 #include "ui/dashboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/file_chooser.h"
+#include "ui/list/vault_list_view.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -64,6 +67,27 @@ void save_generated(ui::Dashboard& dash, const QString& password) {
     dash.save_pwd();
 }
 
+// `count` entries written straight to the store, in ten vaults, the first holding half of them.
+void write_many(int count) {
+    QStringList ids;
+    for (int v = 0; v < 10; ++v)
+        ids << text(core::vault::create_group(QStringLiteral("V%1").arg(v)), "id");
+    core::Json entries = core::Json::array();
+    for (int i = 0; i < count; ++i)
+        entries.push_back(
+            core::Json{{"site", "site-" + std::to_string(i) + ".example"},
+                       {"username", "user" + std::to_string(i)},
+                       {"password", "pw"},
+                       {"vault_id", core::json::to_utf8(ids.at(i % 2 == 0 ? 0 : 1 + (i / 2) % 9))},
+                       {"created", 1766260000}});
+    core::vault::Vault()._write(entries);
+}
+
+// Entry rows the list's viewport can hold at once.
+int fitting(const ui::Dashboard& dash) {
+    return dash.vault_list->viewport()->height() / (72 + 7) + 1;
+}
+
 // A home with an entry store and a main window over it.
 struct Home {
     TestHome home;
@@ -79,6 +103,7 @@ private slots:
     void empty_list_shows_the_first_run_text() {
         Home h;
         ui::Dashboard dash;
+        dash.show();
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("0 entries"));
         QCOMPARE(labels(dash), QStringList({QStringLiteral(
                                    "No passwords saved yet.\nGenerate one above and click Save to Vault.")}));
@@ -88,12 +113,13 @@ private slots:
         core::vault::create_group(QStringLiteral("Work"));
         DashboardTestAccess::refresh(dash);
         QCOMPARE(header_names(dash), QStringList({QStringLiteral("Work:0")}));
-        QCOMPARE(dash.vault_l->indexOf(listed<QLabel>(dash).first()), 1);
+        QCOMPARE(dash.vault_list->shown_widgets().indexOf(listed<QLabel>(dash).first()), 1);
     }
 
     void save_into_the_default_vault_and_into_a_new_one() {
         Home h;
         ui::Dashboard dash;
+        dash.show();
         when_modal([](QWidget* dialog) {
             auto* save = qobject_cast<ui::SaveToVaultDialog*>(dialog);
             QVERIFY(save);
@@ -153,6 +179,7 @@ private slots:
         vault.save_entry(QStringLiteral("orphan.example"), QString(), QStringLiteral("y"),
                          QStringLiteral("elsewhere"));
         ui::Dashboard dash;
+        dash.show();
         // The entry of a vault this installation lacks is neither listed nor counted when grouped.
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("3 entries"));
 
@@ -176,44 +203,163 @@ private slots:
         Home h;
         core::vault::Vault vault;
         const QString work = text(core::vault::create_group(QStringLiteral("Work")), "id");
-        for (const char* site : {"a", "b", "c"})
-            vault.save_entry(QString::fromLatin1(site), QString(), QStringLiteral("pw"), work);
+        const QStringList sites = {"a", "b", "c", "d", "e", "f"};
+        for (const QString& site : sites)
+            vault.save_entry(site, QString(), QStringLiteral("pw"), work);
         ui::Dashboard dash;
+        dash.show();
+        ui::list::VaultListView* list = dash.vault_list;
         ui::VaultGroupHeader* header = listed<ui::VaultGroupHeader>(dash).first();
-        QCOMPARE(listed<ui::VaultRow>(dash).size(), 0); // built when the vault first expands
+        QCOMPARE(listed<ui::VaultRow>(dash).size(), 0);
 
+        // The rows the vault puts on screen (below its header, 48 high, each row 72 and 7 apart)
+        // wait for their turn 45 ms apart, the first at once; those below the screen are there at once.
+        int on_screen = 0;
+        while (on_screen < sites.size() && 4 + 48 + 7 + on_screen * 79 < list->viewport()->height())
+            ++on_screen;
+        QVERIFY(on_screen >= 2 && on_screen < sites.size());
         press(header, Qt::RightButton); // any button toggles
         QVERIFY(!VaultTestAccess::collapsed(*header));
-        const QList<ui::VaultRow*> rows = listed<ui::VaultRow>(dash);
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(dash.vault_l->indexOf(rows.first()), dash.vault_l->indexOf(header) + 1);
         QList<int> delays;
-        for (QTimer* timer : pending_timers(header, QStringLiteral("rowReveal")))
+        QList<int> expected;
+        for (QTimer* timer : pending_timers(list, QStringLiteral("rowReveal")))
             delays << timer->interval();
-        QCOMPARE(delays, QList<int>({0, 45, 90}));
-        for (ui::VaultRow* row : rows)
-            QVERIFY(row->isHidden());
+        for (int k = 0; k < on_screen; ++k)
+            expected << k * 45;
+        QCOMPARE(delays, expected);
+        QCOMPARE(row_sites(dash), sites.mid(on_screen, 1)); // the next one, just below the edge
 
-        QVERIFY(fire_next(header, QStringLiteral("rowReveal")));
-        QVERIFY(!rows[0]->isHidden());
-        QVERIFY(rows[1]->isHidden() && rows[2]->isHidden());
-        QVERIFY(fire_next(header, QStringLiteral("rowReveal")));
-        QVERIFY(!rows[1]->isHidden());
+        QVERIFY(fire_next(list, QStringLiteral("rowReveal")));
+        QCOMPARE(row_sites(dash).first(), QStringLiteral("a"));
+        QCOMPARE(list->shown_widgets().indexOf(listed<ui::VaultRow>(dash).first()),
+                 list->shown_widgets().indexOf(header) + 1);
 
         // Collapsing hides all at once; the reveal still due keeps its row hidden.
         press(header);
         QVERIFY(VaultTestAccess::collapsed(*header));
-        QVERIFY(fire_next(header, QStringLiteral("rowReveal")));
-        for (ui::VaultRow* row : rows)
-            QVERIFY(row->isHidden());
+        QVERIFY(fire_next(list, QStringLiteral("rowReveal")));
+        QCOMPARE(listed<ui::VaultRow>(dash).size(), 0);
 
-        // Expanding again does not build the rows a second time.
-        press(header);
-        QCOMPARE(listed<ui::VaultRow>(dash), rows);
-        while (fire_next(header, QStringLiteral("rowReveal"))) {
+        // Expanding again takes its rows from the pool instead of making new ones.
+        const int made = list->widget_count();
+        open_vault(dash, header);
+        QCOMPARE(row_sites(dash), sites.mid(0, on_screen + 1));
+        QCOMPARE(list->widget_count(), made + on_screen - 1);
+        for (ui::VaultRow* row : listed<ui::VaultRow>(dash))
+            QVERIFY(row->isVisible());
+    }
+
+    // Whatever is listed of 10,000 entries, the widgets follow the screen, not the list.
+    void ten_thousand_entries_keep_the_widgets_few() {
+        Home h;
+        write_many(10000);
+        ui::Dashboard dash;
+        dash.show();
+        ui::list::VaultListView* list = dash.vault_list;
+        // Headers and rows have a pool each, and a row's height either side of the screen is bound too.
+        const int limit = 5 * fitting(dash);
+        QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("10000 entries"));
+        QVERIFY(list->widget_count() <= limit);
+
+        // The big vault opens: only its rows on screen wait for the stagger.
+        const int search_x = DashboardTestAccess::search(dash)->x();
+        open_vault(dash, listed<ui::VaultGroupHeader>(dash).first());
+        QCOMPARE(list->verticalScrollBar()->maximum(),
+                 4 + 10 * 48 + 5000 * 72 + 5009 * 7 + 8 - list->viewport()->height());
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum() / 2);
+        QVERIFY(list->widget_count() <= limit);
+
+        DashboardTestAccess::search(dash)->setText(QStringLiteral("site"));
+        QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("10000 entries"));
+        QVERIFY(list->widget_count() <= limit);
+        QCOMPARE(listed<ui::VaultRow>(dash).size() <= fitting(dash) + 2, true);
+        // The count grew by digits; the search field stays where it stood.
+        QCOMPARE(DashboardTestAccess::search(dash)->x(), search_x);
+        QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    // The scroll bar covers every match: at its end the last row shown is the last match.
+    void scrolled_to_the_end_the_last_row_is_the_last_match() {
+        Home h;
+        write_many(10000);
+        ui::Dashboard dash;
+        dash.show();
+        ui::list::VaultListView* list = dash.vault_list;
+        DashboardTestAccess::search(dash)->setText(QStringLiteral("9"));
+        const std::vector<int>& matches = list->model().matches();
+        QVERIFY(matches.size() > 3000);
+        QScrollBar* bar = list->verticalScrollBar();
+        QCOMPARE(bar->maximum(),
+                 4 + static_cast<int>(matches.size()) * 79 - 7 + 8 - list->viewport()->height());
+        bar->setValue(bar->maximum());
+        ui::VaultRow* last = listed<ui::VaultRow>(dash).last();
+        QCOMPARE(last->index(), matches.back());
+        QCOMPARE(last->geometry().bottom() + 1 + 8, list->viewport()->height());
+        QCOMPARE(row_sites(dash).last(), QStringLiteral("site-%1.example").arg(matches.back()));
+        QCOMPARE(row_sites(dash).last(), QStringLiteral("site-9999.example"));
+    }
+
+    void keyboard_walks_the_list_and_screen_readers_name_it() {
+        Home h;
+        core::vault::Vault vault;
+        const QString work = text(core::vault::create_group(QStringLiteral("Work")), "id");
+        vault.save_entry(QStringLiteral("loose"), QString(), QStringLiteral("pw"));
+        for (const char* site : {"a", "b"})
+            vault.save_entry(QString::fromLatin1(site), QStringLiteral("me"), QStringLiteral("pw"), work);
+        ui::Dashboard dash;
+        dash.show();
+        dash.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dash));
+        ui::list::VaultListView* list = dash.vault_list;
+
+        // One Tab stop: nothing inside the list takes the focus by Tab while no tray is open.
+        QVERIFY(list->focusPolicy() & Qt::TabFocus);
+        for (QWidget* inside : list->viewport()->findChildren<QWidget*>())
+            QVERIFY(!(inside->focusPolicy() & Qt::TabFocus));
+
+        const QList<ui::VaultGroupHeader*> headers = listed<ui::VaultGroupHeader>(dash);
+        QAccessibleInterface* work_header = QAccessible::queryAccessibleInterface(headers[1]);
+        QVERIFY(work_header);
+        QCOMPARE(work_header->role(), QAccessible::Button);
+        QCOMPARE(work_header->text(QAccessible::Name), QStringLiteral("Vault Work, 2 entries, collapsed"));
+        QVERIFY(work_header->state().collapsed && work_header->state().expandable);
+        QCOMPARE(QAccessible::queryAccessibleInterface(headers[0])->text(QAccessible::Name),
+                 QStringLiteral("Vault Not Stored Yet, 1 entry, collapsed"));
+
+        list->setFocus();
+        QVERIFY(headers[0]->focus_mark());
+        QTest::keyClick(list, Qt::Key_Down);
+        QVERIFY(!headers[0]->focus_mark() && headers[1]->focus_mark());
+        QVERIFY(QAccessible::queryAccessibleInterface(headers[1])->state().focused);
+        QTest::keyClick(list, Qt::Key_Space);
+        QVERIFY(!VaultTestAccess::collapsed(*headers[1]));
+        QCOMPARE(work_header->text(QAccessible::Name), QStringLiteral("Vault Work, 2 entries, expanded"));
+        QVERIFY(work_header->state().expanded);
+        while (fire_next(list, QStringLiteral("rowReveal"))) {
         }
-        for (ui::VaultRow* row : rows)
-            QVERIFY(!row->isHidden());
+
+        QTest::keyClick(list, Qt::Key_Down);
+        ui::VaultRow* row = listed<ui::VaultRow>(dash).first();
+        QVERIFY(row->focus_mark());
+        QAccessibleInterface* row_face = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(row_face->role(), QAccessible::ListItem);
+        QCOMPARE(row_face->text(QAccessible::Name), QStringLiteral("a, me"));
+
+        // Enter opens the tray and Tab walks its actions; Escape closes it and comes back.
+        QTest::keyClick(list, Qt::Key_Return);
+        QVERIFY(VaultTestAccess::open(*row));
+        QCOMPARE(QApplication::focusWidget()->toolTip(), QStringLiteral("View"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->toolTip(), QStringLiteral("Copy user"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(!VaultTestAccess::open(*row));
+        QCOMPARE(QApplication::focusWidget(), list);
+
+        // Enter on the open header closes it again.
+        QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Enter);
+        QVERIFY(VaultTestAccess::collapsed(*headers[1]));
+        QCOMPARE(listed<ui::VaultRow>(dash).size(), 0);
     }
 
     void a_row_rebuilds_the_list_from_its_own_handler() {
@@ -222,16 +368,18 @@ private slots:
         vault.save_entry(QStringLiteral("one"), QString(), QStringLiteral("1"));
         vault.save_entry(QStringLiteral("two"), QString(), QStringLiteral("2"));
         ui::Dashboard dash;
+        dash.show();
         DashboardTestAccess::search(dash)->setText(QStringLiteral("t"));
         QPointer<ui::VaultRow> row = listed<ui::VaultRow>(dash).first();
         when_modal(
             [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
         VaultTestAccess::remove(*row);
-        QVERIFY(row); // still alive until the event loop runs
+        QVERIFY(row); // the row outlives its own handler: the list keeps it for later use
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("0 entries"));
         QCOMPARE(labels(dash), QStringList({QStringLiteral("No entries found.")}));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!row);
+        QVERIFY(row && row->isHidden());
+        QCOMPARE(listed<ui::VaultRow>(dash).size(), 0);
         QCOMPARE(text(vault.load().at(0), "site"), QStringLiteral("one"));
     }
 
@@ -240,6 +388,7 @@ private slots:
         core::vault::Vault vault;
         vault.save_entry(QStringLiteral("s1"), QString(), QStringLiteral("1"));
         ui::Dashboard dash;
+        dash.show();
         when_modal([](QWidget* create) {
             VaultTestAccess::name(*qobject_cast<ui::CreateVaultDialog*>(create))
                 ->setText(QStringLiteral("  Work  "));
@@ -260,8 +409,9 @@ private slots:
 
         // The default vault's header has no pencil; the others have one.
         QList<ui::VaultGroupHeader*> headers = listed<ui::VaultGroupHeader>(dash);
-        QCOMPARE(headers[0]->findChildren<QPushButton*>().size(), 0);
-        QPushButton* pencil = headers[1]->findChild<QPushButton*>();
+        QVERIFY(!VaultTestAccess::pencil(*headers[0]) || VaultTestAccess::pencil(*headers[0])->isHidden());
+        QPushButton* pencil = VaultTestAccess::pencil(*headers[1]);
+        QVERIFY(pencil && !pencil->isHidden());
         QCOMPARE(pencil->toolTip(), QStringLiteral("Edit vault"));
 
         when_modal([](QWidget* edit) {
@@ -278,7 +428,7 @@ private slots:
                 [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
             button_with_text(edit, QStringLiteral("Delete This Vault"))->click();
         });
-        listed<ui::VaultGroupHeader>(dash)[1]->findChild<QPushButton*>()->click();
+        VaultTestAccess::pencil(*listed<ui::VaultGroupHeader>(dash)[1])->click();
         QCOMPARE(header_names(dash), QStringList({QStringLiteral("Not Stored Yet:4")}));
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("4 entries"));
     }
@@ -289,6 +439,7 @@ private slots:
         vault.save_entry(QStringLiteral("a"), QStringLiteral("u"), QStringLiteral("1"));
         vault.save_entry(QStringLiteral("b"), QString(), QStringLiteral("2"));
         ui::Dashboard dash;
+        dash.show();
         const QString file = h.home.path() + QStringLiteral("/backup.json");
 
         ui::file_chooser::queue_answer(file);
@@ -337,12 +488,14 @@ private slots:
         core::vault::Vault vault;
         vault.save_entry(QStringLiteral("a"), QString(), QStringLiteral("1"));
         ui::Dashboard dash;
+        dash.show();
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         put_raw_file(QStringLiteral("vault.json"), QByteArrayLiteral("QVS\x01 damaged"));
         DashboardTestAccess::refresh(dash);
         // The reason stands in the list's empty-state line; no message box at each rebuild.
-        QCOMPARE(dash.vault_l->count(), 1);
-        auto* line = qobject_cast<QLabel*>(dash.vault_l->itemAt(0)->widget());
+        const QList<QWidget*> shown = dash.vault_list->shown_widgets();
+        QCOMPARE(shown.size(), 1);
+        auto* line = qobject_cast<QLabel*>(shown.first());
         QVERIFY(line);
         QCOMPARE(line->text(), QStringLiteral("vault.json cannot be opened."));
         QVERIFY(!dash.findChild<QMessageBox*>());

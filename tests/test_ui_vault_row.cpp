@@ -3,6 +3,7 @@
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
 #include "ui/colour.h"
+#include "ui/dialogs/vault_dialog_parts.h"
 
 #include <QClipboard>
 #include <QEnterEvent>
@@ -26,10 +27,6 @@ core::Json entry_with_site(const QString& site, const QString& user = QStringLit
                       {"username", core::json::to_utf8(user)},
                       {"password", "pw"},
                       {"vault_id", "not_stored_yet"}};
-}
-
-QString gradient_stops(const QColor& first, const QColor& second) {
-    return QStringLiteral("stop:0 %1,stop:1 %2").arg(first.name(), second.name());
 }
 
 } // namespace
@@ -86,26 +83,69 @@ private slots:
         if (site == QStringLiteral("?"))
             entry.erase("site");
         f.make(entry);
-        QWidget* accent = VaultTestAccess::accent(*f.row);
-        const ui::SiteColours closed_colours = ui::site_colours(site, 38, 0.62, 0.44);
-        QCOMPARE(QStringList({closed_colours.first.name(), closed_colours.second.name()}), closed);
-        QVERIFY(accent->styleSheet().contains(gradient_stops(QColor(closed[0]), QColor(closed[1]))));
+        ui::list::AccentStrip* accent = VaultTestAccess::accent(*f.row);
+        ui::list::LetterAvatar* avatar = VaultTestAccess::avatar(*f.row);
+        const auto names = [](const ui::SiteColours& colours) {
+            return QStringList({colours.first.name(), colours.second.name()});
+        };
+        QCOMPARE(names(ui::site_colours(site, 38, 0.62, 0.44)), closed);
+        QCOMPARE(names(accent->colours()), closed);
         QCOMPARE(accent->geometry(), QRect(0, 0, 4, 72));
 
         // The letter avatar keeps the closed colours; the strip brightens while the tray is open.
-        QLabel* avatar = nullptr;
-        for (QLabel* label : VaultTestAccess::info(*f.row)->findChildren<QLabel*>())
-            if (label->size() == QSize(44, 44))
-                avatar = label;
-        QVERIFY(avatar);
-        QVERIFY(avatar->styleSheet().contains(QStringLiteral("x2:1,y2:1,") +
-                                              gradient_stops(QColor(closed[0]), QColor(closed[1]))));
+        QCOMPARE(avatar->size(), QSize(44, 44));
+        QCOMPARE(names(avatar->colours()), closed);
         QCOMPARE(avatar->text(),
                  site.isEmpty() ? QString() : site.left(site.at(0).isHighSurrogate() ? 2 : 1).toUpper());
 
         VaultTestAccess::toggle(*f.row);
-        QVERIFY(accent->styleSheet().contains(gradient_stops(QColor(open[0]), QColor(open[1]))));
-        QVERIFY(avatar->styleSheet().contains(gradient_stops(QColor(closed[0]), QColor(closed[1]))));
+        QCOMPARE(names(accent->colours()), open);
+        QCOMPARE(names(avatar->colours()), closed);
+    }
+
+    // Strip and avatar are painted by hand; they must look as their style texts draw them.
+    void painted_strip_and_avatar_match_their_style_texts() {
+        Fixture f;
+        f.make(entry_with_site(QStringLiteral("abc")));
+        const ui::SiteColours colours = ui::site_colours(QStringLiteral("abc"), 38, 0.62, 0.44);
+        const auto rendered = [](QWidget* widget) {
+            QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+            return image;
+        };
+        const auto differing = [](const QImage& a, const QImage& b) {
+            int count = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                            std::abs(qBlue(p) - qBlue(q)) >
+                        24)
+                        ++count;
+                }
+            return count;
+        };
+
+        QWidget strip;
+        strip.setAttribute(Qt::WA_StyledBackground);
+        strip.setStyleSheet(
+            QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2);"
+                           "border-top-left-radius:14px;border-bottom-left-radius:14px;")
+                .arg(colours.first.name(), colours.second.name()));
+        strip.resize(4, 72);
+        QCOMPARE(differing(rendered(&strip), rendered(VaultTestAccess::accent(*f.row))), 0);
+
+        QWidget holder; // a child, as in the row: a window would square its corners
+        auto& avatar = *new QLabel(QStringLiteral("A"), &holder);
+        avatar.setStyleSheet(
+            ui::vault_parts::avatar_style(colours.first.name(), colours.second.name(), 13, 900, 17,
+                                          QStringLiteral("font-family:'Outfit','Segoe UI',sans-serif;")));
+        avatar.setAlignment(Qt::AlignCenter);
+        avatar.resize(44, 44);
+        // A few edge pixels of the letter may round differently; the picture is the same.
+        QVERIFY(differing(rendered(&avatar), rendered(VaultTestAccess::avatar(*f.row))) <= 4);
     }
 
     void texts_for_missing_and_empty_fields() {
@@ -192,8 +232,8 @@ private slots:
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(f.row, &leave);
         QVERIFY(!VaultTestAccess::open(*f.row));
-        QVERIFY(VaultTestAccess::accent(*f.row)->styleSheet().contains(
-            ui::site_colours("abc", 38, 0.62, 0.44).first.name()));
+        QCOMPARE(VaultTestAccess::accent(*f.row)->colours().first,
+                 ui::site_colours("abc", 38, 0.62, 0.44).first);
         for (int i = 0; i < 29; ++i)
             VaultTestAccess::tick_hover(*f.row);
         QCOMPARE(VaultTestAccess::glow(*f.row), 0.0);

@@ -12,6 +12,7 @@
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
+#include "ui/list/vault_list_view.h"
 #include "ui/widgets/vault_group_header.h"
 #include "ui/widgets/vault_row.h"
 
@@ -32,8 +33,8 @@ void settle(int ms) {
 
 template <typename T> QList<T*> listed(const ui::Dashboard& dash) {
     QList<T*> found;
-    for (int i = 0; i < dash.vault_l->count(); ++i)
-        if (auto* widget = qobject_cast<T*>(dash.vault_l->itemAt(i)->widget()))
+    for (QWidget* shown : dash.vault_list->shown_widgets())
+        if (auto* widget = qobject_cast<T*>(shown))
             found.append(widget);
     return found;
 }

@@ -32,6 +32,9 @@ class NoteButton;
 class PowerBtn;
 class ScanIndicator;
 class StrengthMeter;
+namespace list {
+class VaultListView;
+}
 
 // The main window. Its parts live in separate files:
 //   dashboard.cpp            construction order, window events, fade-in, dragging
@@ -79,8 +82,8 @@ public:
     void save_pwd();
 
     // ---- vault list ----
-    QWidget* vault_w = nullptr;
-    QVBoxLayout* vault_l = nullptr;
+    // The scrolled list of vault headers and entry rows (only those on screen are widgets).
+    list::VaultListView* vault_list = nullptr;
 
 signals:
     // The window has locked itself (idle time out, or a wipe in the settings): its timers are

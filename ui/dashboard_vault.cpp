@@ -7,23 +7,18 @@
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/file_chooser.h"
+#include "ui/list/vault_list_model.h"
+#include "ui/list/vault_list_view.h"
 #include "ui/theme.h"
-#include "ui/widgets/vault_group_header.h"
-#include "ui/widgets/vault_row.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
-#include <map>
 
 namespace ui {
-
-using core::json::text;
-using core::vault::IndexedEntry;
 
 namespace {
 
@@ -32,13 +27,6 @@ const QString JSON_FILTER = QStringLiteral("JSON Files (*.json)");
 QString entry_count_text(int count) {
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("entry")
                                                              : QStringLiteral("entries"));
-}
-
-QLabel* empty_state(const QString& message) {
-    auto* label = new QLabel(message);
-    label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(QStringLiteral("color:#2a1a40;font-size:12px;padding:24px;"));
-    return label;
 }
 
 QPushButton* action_button(const QString& label, const QString& style) {
@@ -78,6 +66,11 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     _entry_count->setStyleSheet(
         QStringLiteral("color:#6040a0;font-size:10px;font-weight:600;background:rgba(123,47,255,0.1);"
                        "border:1px solid rgba(123,47,255,0.25);border-radius:6px;padding:2px 9px;"));
+    // Wide enough for a six-digit count from the start, so the search field never moves sideways.
+    _entry_count->setAlignment(Qt::AlignCenter);
+    _entry_count->ensurePolished();
+    _entry_count->setMinimumWidth(
+        _entry_count->fontMetrics().horizontalAdvance(QStringLiteral("000000 entries")) + 2 * 9 + 2);
     search_row->addWidget(_entry_count);
     right_layout->addLayout(search_row);
 
@@ -103,27 +96,15 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     actions->addWidget(export_btn);
     right_layout->addLayout(actions);
 
-    auto* scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("vaultScroll"));
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral(
-        "QScrollArea{background:transparent;border:none;}"
-        "QScrollArea > QWidget > QWidget{background:transparent;}"
+    vault_list = new list::VaultListView(vault, [this] { _refresh_vault(); });
+    vault_list->setStyleSheet(QStringLiteral(
+        "#vaultScroll,#vaultScroll > QWidget{background:transparent;border:none;}"
         "QScrollBar:vertical{background:transparent;width:4px;margin:0;}"
         "QScrollBar::handle:vertical{background:rgba(123,47,255,0.3);border-radius:2px;min-height:24px;}"
         "QScrollBar::handle:vertical:hover{background:#7b2fff;}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
-    scroll->viewport()->setAutoFillBackground(false);
-    vault_w = new QWidget;
-    vault_w->setAutoFillBackground(false);
-    vault_l = new QVBoxLayout(vault_w);
-    vault_l->setSpacing(7);
-    vault_l->setContentsMargins(0, 4, 0, 8);
-    vault_l->setAlignment(Qt::AlignTop);
-    scroll->setWidget(vault_w);
-    right_layout->addWidget(scroll);
+    right_layout->addWidget(vault_list);
 
     connect(_search, &QLineEdit::textChanged, this, [this] {
         _refresh_vault();
@@ -136,79 +117,23 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
 
 void Dashboard::_refresh_vault() {
     const QString query = _search->text().trimmed().toLower();
-
-    // A row or a dialog it opened may be running this from its own handler: take the old widgets
-    // out now and let the event loop delete them once that handler has returned.
-    while (QLayoutItem* item = vault_l->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-
-    const auto make_row = [this](const IndexedEntry& item) {
-        return new VaultRow(
-            item.index, item.entry, vault, [this] { _refresh_vault(); }, vault_w);
+    // Every rebuild reads the stores afresh; a row or a dialog it opened may be running this from
+    // its own handler, which is safe since the list only binds its widgets anew. A failed rebuild
+    // says why in the list itself: this runs at every keystroke of the search.
+    list::VaultListModel model;
+    const ErrorDisplay in_list = [this](const QString& message) {
+        vault_list->set_model(list::VaultListModel::unreadable(message));
     };
-
-    // A failed rebuild says why in the list itself: this runs at every keystroke of the search.
-    const ErrorDisplay in_list = [this](const QString& message) { vault_l->addWidget(empty_state(message)); };
-    guarded(in_list, [&] {
-        const core::Json entries = vault.load();
+    const bool read = guarded(in_list, [&] {
+        core::Json entries = vault.load();
         const core::Json groups = core::vault::get_all_groups();
-
-        if (!query.isEmpty()) {
-            std::vector<IndexedEntry> matches;
-            for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
-                const core::Json& entry = entries[i];
-                if (text(entry, "site").toLower().contains(query) ||
-                    text(entry, "username").toLower().contains(query))
-                    matches.push_back({i, entry});
-            }
-            _entry_count->setText(entry_count_text(static_cast<int>(matches.size())));
-            if (matches.empty()) {
-                vault_l->addWidget(empty_state(QStringLiteral("No entries found.")));
-                return;
-            }
-            for (const IndexedEntry& match : matches)
-                vault_l->addWidget(make_row(match));
-            return;
-        }
-
-        std::map<QString, std::vector<IndexedEntry>> by_vault;
-        for (int i = 0; i < static_cast<int>(entries.size()); ++i)
-            by_vault[text(entries[i], "vault_id", core::vault::DEFAULT_VAULT_ID)].push_back({i, entries[i]});
-
-        int total = 0;
-        for (const core::Json& group : groups) {
-            const QString gid = text(group, "id");
-            const auto found = by_vault.find(gid);
-            std::vector<IndexedEntry> members =
-                found == by_vault.end() ? std::vector<IndexedEntry>{} : found->second;
-            if (gid == core::vault::DEFAULT_VAULT_ID && members.empty())
-                continue;
-            total += static_cast<int>(members.size());
-            auto* header = new VaultGroupHeader(
-                group, std::move(members), [this] { _refresh_vault(); }, true, vault_w);
-            vault_l->addWidget(header);
-            // Rows of a vault are built when it first expands; until then they would be hidden anyway.
-            header->set_row_builder([this, header, make_row](const std::vector<IndexedEntry>& rows_of) {
-                QList<QWidget*> rows;
-                int at = vault_l->indexOf(header);
-                for (const IndexedEntry& item : rows_of) {
-                    QWidget* row = make_row(item);
-                    vault_l->insertWidget(++at, row);
-                    rows.append(row);
-                }
-                return rows;
-            });
-        }
-        _entry_count->setText(entry_count_text(total));
-        if (total == 0)
-            vault_l->addWidget(empty_state(
-                QStringLiteral("No passwords saved yet.\nGenerate one above and click Save to Vault.")));
+        model = query.isEmpty() ? list::VaultListModel::grouped(std::move(entries), groups)
+                                : list::VaultListModel::searched(std::move(entries), query);
     });
+    if (!read)
+        return;
+    _entry_count->setText(entry_count_text(model.count()));
+    vault_list->set_model(std::move(model));
 }
 
 void Dashboard::_create_new_vault() {

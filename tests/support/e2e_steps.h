@@ -7,8 +7,10 @@
 #include "core/json.h"
 #include "core/store.h"
 #include "support/modal_answer.h"
+#include "support/pending_timers.h"
 #include "support/vault_test_access.h"
 #include "ui/dashboard.h"
+#include "ui/list/vault_list_view.h"
 #include "ui/login.h"
 #include "ui/widgets/vault_group_header.h"
 #include "ui/widgets/vault_row.h"
@@ -53,13 +55,20 @@ inline void type_and_unlock(ui::LoginWindow& login, const QString& password) {
     QTest::keyClick(login.pwd, Qt::Key_Return);
 }
 
-// The widgets of type T that the vault list holds, top to bottom.
+// The widgets of type T that the vault list shows, top to bottom (those in or near its viewport).
 template <typename T> QList<T*> listed(const ui::Dashboard& dash) {
     QList<T*> found;
-    for (int i = 0; i < dash.vault_l->count(); ++i)
-        if (auto* widget = qobject_cast<T*>(dash.vault_l->itemAt(i)->widget()))
+    for (QWidget* shown : dash.vault_list->shown_widgets())
+        if (auto* widget = qobject_cast<T*>(shown))
             found.append(widget);
     return found;
+}
+
+// Opens a vault by a press on its header and lets the staggered reveal of its rows run to the end.
+inline void open_vault(ui::Dashboard& dash, ui::VaultGroupHeader* header) {
+    QTest::mousePress(header, Qt::LeftButton);
+    while (fire_next(dash.vault_list, QStringLiteral("rowReveal"))) {
+    }
 }
 
 // "{vault name}:{entry count}" of each vault header in the list.

@@ -9,6 +9,7 @@
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/dialogs/vault_form_dialog.h"
+#include "ui/list/site_swatch.h"
 #include "ui/widgets/vault_group_header.h"
 #include "ui/widgets/vault_row.h"
 
@@ -32,7 +33,8 @@ struct VaultTestAccess {
     static void toggle(VaultRow& row) { row._toggle(); }
     static QWidget* tray(const VaultRow& row) { return row._tray; }
     static QWidget* info(const VaultRow& row) { return row._info_w; }
-    static QWidget* accent(const VaultRow& row) { return row._accent; }
+    static list::AccentStrip* accent(const VaultRow& row) { return row._accent; }
+    static list::LetterAvatar* avatar(const VaultRow& row) { return row._avatar; }
     static QPushButton* chev(const VaultRow& row) { return row._chev; }
     static void view(VaultRow& row) { row._view(); }
     static void copy_user(VaultRow& row) { row._copy_user(); }
@@ -43,7 +45,7 @@ struct VaultTestAccess {
 
     // Headers
     static bool collapsed(const VaultGroupHeader& header) { return header._collapsed; }
-    static QList<QWidget*> rows(const VaultGroupHeader& header) { return header._row_widgets; }
+    static QPushButton* pencil(const VaultGroupHeader& header) { return header._pencil; }
     static void edit_group(VaultGroupHeader& header) { header._edit_group(); }
 
     // Vault create / edit dialogs

@@ -3,14 +3,15 @@
 #include "core/vault_groups.h"
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
-#include "ui/one_shot.h"
+#include "ui/list/elided_label.h"
 
+#include <QAccessible>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointer>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace ui {
 
@@ -18,20 +19,24 @@ using core::json::text;
 
 namespace {
 
-constexpr int REVEAL_STAGGER_MS = 45;
+constexpr int BADGE_SIZE = 24;
 
-QLabel* header_label(const QString& content, const QString& style, QWidget* parent) {
-    auto* label = new QLabel(content, parent);
+template <typename Label> Label* header_label(const QString& style, QWidget* parent) {
+    auto* label = new Label(parent);
     label->setStyleSheet(style);
     return label;
 }
 
+QString entries_text(int count) {
+    return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("entry")
+                                                             : QStringLiteral("entries"));
+}
+
 } // namespace
 
-VaultGroupHeader::VaultGroupHeader(const core::Json& group, std::vector<core::vault::IndexedEntry> members,
-                                   std::function<void()> refresh, bool collapsed, QWidget* parent)
-    : QFrame(parent), _group(group), _members(std::move(members)), _refresh(std::move(refresh)),
-      _collapsed(collapsed) {
+VaultGroupHeader::VaultGroupHeader(const core::Json& group, int count, std::function<void()> refresh,
+                                   bool collapsed, QWidget* parent)
+    : QFrame(parent), _refresh(std::move(refresh)) {
     setObjectName(QStringLiteral("vaultGroupHdr"));
     setFixedHeight(48);
     setCursor(Qt::PointingHandCursor);
@@ -40,78 +45,104 @@ VaultGroupHeader::VaultGroupHeader(const core::Json& group, std::vector<core::va
     layout->setContentsMargins(12, 0, 10, 0);
     layout->setSpacing(10);
 
-    _chev = header_label(
-        QString(), QStringLiteral("color:#5a3a8a;font-size:10px;background:transparent;border:none;"), this);
+    _chev = header_label<QLabel>(
+        QStringLiteral("color:#5a3a8a;font-size:10px;background:transparent;border:none;"), this);
     _chev->setFixedSize(16, 16);
     _chev->setAlignment(Qt::AlignCenter);
     layout->addWidget(_chev);
 
-    auto* avatar =
-        header_label(text(_group, "avatar", core::vault::DEFAULT_GROUP_AVATAR),
-                     QStringLiteral("font-size:17px;background:rgba(123,47,255,0.15);border-radius:9px;"
-                                    "border:1px solid rgba(123,47,255,0.22);"),
-                     this);
-    avatar->setFixedSize(30, 30);
-    avatar->setAlignment(Qt::AlignCenter);
-    layout->addWidget(avatar);
+    _avatar = header_label<QLabel>(
+        QStringLiteral("font-size:17px;background:rgba(123,47,255,0.15);border-radius:9px;"
+                       "border:1px solid rgba(123,47,255,0.22);"),
+        this);
+    _avatar->setFixedSize(30, 30);
+    _avatar->setAlignment(Qt::AlignCenter);
+    layout->addWidget(_avatar);
 
+    // Name and description take what is left and cut long texts, so badge and pencil stay in view.
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     names->addStretch();
-    auto* name = header_label(text(_group, "name", QStringLiteral("Vault")),
-                              QStringLiteral("color:#e2d5f8;font-size:12px;font-weight:700;"
-                                             "background:transparent;border:none;"),
-                              this);
-    vault_parts::set_letter_spacing(name, 0.3);
-    names->addWidget(name);
-    const QString description = text(_group, "description");
-    if (!description.isEmpty())
-        names->addWidget(header_label(
-            description, QStringLiteral("color:#4a3366;font-size:10px;background:transparent;border:none;"),
-            this));
+    _name = header_label<list::ElidedLabel>(QStringLiteral("color:#e2d5f8;font-size:12px;font-weight:700;"
+                                                           "background:transparent;border:none;"),
+                                            this);
+    vault_parts::set_letter_spacing(_name, 0.3);
+    names->addWidget(_name);
+    _description = header_label<list::ElidedLabel>(
+        QStringLiteral("color:#4a3366;font-size:10px;background:transparent;border:none;"), this);
+    names->addWidget(_description);
     names->addStretch();
-    layout->addLayout(names);
-    layout->addStretch();
+    layout->addLayout(names, 1);
 
-    auto* count = header_label(QString::number(_members.size()),
-                               QStringLiteral("color:#9b40f0;font-size:10px;font-weight:800;"
-                                              "background:rgba(123,47,255,0.15);border-radius:12px;"
-                                              "border:1px solid rgba(123,47,255,0.25);"),
-                               this);
-    count->setFixedSize(24, 24);
-    count->setAlignment(Qt::AlignCenter);
-    layout->addWidget(count);
+    _count_lbl = header_label<QLabel>(QStringLiteral("color:#9b40f0;font-size:10px;font-weight:800;"
+                                                     "background:rgba(123,47,255,0.15);border-radius:12px;"
+                                                     "border:1px solid rgba(123,47,255,0.25);"),
+                                      this);
+    _count_lbl->setAlignment(Qt::AlignCenter);
+    _count_lbl->ensurePolished();
+    layout->addWidget(_count_lbl);
 
-    if (text(_group, "id") != core::vault::DEFAULT_VAULT_ID) {
-        auto* pencil = new QPushButton(QStringLiteral("\u270F\uFE0F"), this);
-        pencil->setToolTip(QStringLiteral("Edit vault"));
-        pencil->setFixedSize(28, 28);
-        pencil->setCursor(Qt::PointingHandCursor);
-        pencil->setStyleSheet(
-            QStringLiteral("QPushButton{background:transparent;color:#4a3366;border:none;font-size:14px;"
-                           "border-radius:7px;padding:0;}"
-                           "QPushButton:hover{background:rgba(123,47,255,0.2);}"));
-        connect(pencil, &QPushButton::clicked, this, &VaultGroupHeader::_edit_group);
-        layout->addWidget(pencil);
+    bind(group, count, collapsed);
+}
+
+void VaultGroupHeader::bind(const core::Json& group, int count, bool collapsed) {
+    _collapsed = collapsed;
+    if (group != _group || count != _count) {
+        _group = group;
+        _count = count;
+        _avatar->setText(text(_group, "avatar", core::vault::DEFAULT_GROUP_AVATAR));
+        _name->set_text(text(_group, "name", QStringLiteral("Vault")));
+        const QString description = text(_group, "description");
+        _description->set_text(description);
+        _description->setVisible(!description.isEmpty());
+
+        // The badge keeps its round 24 px for short counts and widens with more digits.
+        const QString digits = QString::number(count);
+        _count_lbl->setText(digits);
+        _count_lbl->setFixedSize(
+            std::max(BADGE_SIZE, _count_lbl->fontMetrics().horizontalAdvance(digits) + 14), BADGE_SIZE);
+
+        // Hidden rather than deleted: the bar may be bound anew from its own pencil's click.
+        const bool editable = text(_group, "id") != core::vault::DEFAULT_VAULT_ID;
+        if (editable && !_pencil) {
+            _pencil = new QPushButton(QStringLiteral("\u270F\uFE0F"), this);
+            _pencil->setToolTip(QStringLiteral("Edit vault"));
+            _pencil->setFixedSize(28, 28);
+            _pencil->setCursor(Qt::PointingHandCursor);
+            _pencil->setFocusPolicy(Qt::NoFocus); // the list is one Tab stop
+            _pencil->setStyleSheet(
+                QStringLiteral("QPushButton{background:transparent;color:#4a3366;border:none;font-size:14px;"
+                               "border-radius:7px;padding:0;}"
+                               "QPushButton:hover{background:rgba(123,47,255,0.2);}"));
+            connect(_pencil, &QPushButton::clicked, this, &VaultGroupHeader::_edit_group);
+            layout()->addWidget(_pencil);
+        }
+        if (_pencil)
+            _pencil->setVisible(editable);
     }
-
     _chev->setText(_collapsed ? QStringLiteral("\u25b6") : QStringLiteral("\u25bc"));
     _apply_style();
+    setAccessibleName(accessible_text());
 }
 
-void VaultGroupHeader::set_row_widgets(const QList<QWidget*>& rows) {
-    _row_widgets = rows;
-    for (QWidget* row : _row_widgets)
-        row->setVisible(!_collapsed);
+QString VaultGroupHeader::accessible_text() const {
+    return QStringLiteral("Vault %1, %2, %3")
+        .arg(_name->text(), entries_text(_count),
+             _collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded"));
 }
 
-void VaultGroupHeader::set_row_builder(RowBuilder builder) {
-    _row_builder = std::move(builder);
-    if (!_collapsed)
-        set_row_widgets(std::exchange(_row_builder, nullptr)(_members));
+void VaultGroupHeader::set_focus_mark(bool on) {
+    if (on == _focus_mark)
+        return;
+    _focus_mark = on;
+    update();
 }
 
 void VaultGroupHeader::_apply_style() {
+    // A new sheet re-polishes every label of the bar: only when the state really changed.
+    if (_styled_collapsed == _collapsed && !styleSheet().isEmpty())
+        return;
+    _styled_collapsed = _collapsed;
     const QString labels = QStringLiteral("QFrame#vaultGroupHdr QLabel{background:transparent;border:none;}");
     if (_collapsed)
         setStyleSheet(QStringLiteral("QFrame#vaultGroupHdr{background:rgba(123,47,255,0.05);"
@@ -132,28 +163,22 @@ void VaultGroupHeader::mousePressEvent(QMouseEvent* event) {
     _toggle();
 }
 
-void VaultGroupHeader::_toggle() {
-    _collapsed = !_collapsed;
-    _chev->setText(_collapsed ? QStringLiteral("\u25b6") : QStringLiteral("\u25bc"));
-    _apply_style();
-    if (!_collapsed && _row_builder)
-        set_row_widgets(std::exchange(_row_builder, nullptr)(_members));
-    for (QWidget* row : _row_widgets)
-        row->hide();
-    if (_collapsed)
+void VaultGroupHeader::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    if (!_focus_mark)
         return;
-    for (int i = 0; i < _row_widgets.size(); ++i) {
-        QPointer<QWidget> row = _row_widgets.at(i);
-        one_shot(this, i * REVEAL_STAGGER_MS, QStringLiteral("rowReveal"), [this, row, i] {
-            if (row)
-                _reveal_row(row, i);
-        });
-    }
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xa8, 0x55, 0xf7), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
 }
 
-void VaultGroupHeader::_reveal_row(QWidget* row, int) {
-    if (!_collapsed)
-        row->show();
+void VaultGroupHeader::_toggle() {
+    bind(_group, _count, !_collapsed);
+    QAccessibleEvent changed(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+    emit toggled();
 }
 
 void VaultGroupHeader::_edit_group() {

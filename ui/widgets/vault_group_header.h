@@ -1,52 +1,67 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/vault_entries.h"
 
 #include <QFrame>
-#include <QList>
 #include <functional>
-#include <vector>
 
 class QLabel;
+class QPushButton;
 
 namespace ui {
 
+namespace list {
+class ElidedLabel;
+class VaultListView;
+} // namespace list
+
 // The bar of one vault in the list: icon, name, description, entry count and (for every vault
-// but the default one) a pencil that opens the vault editor. Any press toggles the vault; rows
-// stand below it in the list's layout and the header only shows and hides them.
+// but the default one) a pencil that opens the vault editor. Any press toggles the vault; the
+// list below it shows or hides the vault's rows. The list keeps a few headers and binds them to
+// whichever vaults are on screen, so the open or closed state is the list's, handed in by bind.
 class VaultGroupHeader : public QFrame {
     Q_OBJECT
 public:
-    // Builds the vault's rows into the list, directly below this header, and returns them.
-    using RowBuilder = std::function<QList<QWidget*>(const std::vector<core::vault::IndexedEntry>& members)>;
+    VaultGroupHeader(const core::Json& group, int count, std::function<void()> refresh, bool collapsed = true,
+                     QWidget* parent = nullptr);
 
-    VaultGroupHeader(const core::Json& group, std::vector<core::vault::IndexedEntry> members,
-                     std::function<void()> refresh, bool collapsed = true, QWidget* parent = nullptr);
+    // Shows another vault (or the same one read again) in the given state.
+    void bind(const core::Json& group, int count, bool collapsed);
+    bool collapsed() const { return _collapsed; }
+    // "Vault Work, 12 entries, collapsed", as a screen reader names the header.
+    QString accessible_text() const;
+    // The list's keyboard focus mark, drawn round the bar.
+    void set_focus_mark(bool on);
+    bool focus_mark() const { return _focus_mark; }
 
-    // Takes the rows below this header; each is visible exactly when the header is expanded.
-    void set_row_widgets(const QList<QWidget*>& rows);
-    // Defers building the rows until the vault first expands (most vaults are never opened).
-    void set_row_builder(RowBuilder builder);
+signals:
+    // The vault was opened or closed by a press (or by Enter in the list).
+    void toggled();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     friend struct VaultTestAccess;
+    friend class list::VaultListView;
 
     void _apply_style();
     void _toggle();
-    void _reveal_row(QWidget* row, int position);
     void _edit_group();
 
     core::Json _group;
-    std::vector<core::vault::IndexedEntry> _members;
+    int _count = -1;
     std::function<void()> _refresh;
-    bool _collapsed;
-    QList<QWidget*> _row_widgets;
-    RowBuilder _row_builder;
+    bool _collapsed = true;
+    bool _styled_collapsed = false;
+    bool _focus_mark = false;
     QLabel* _chev = nullptr;
+    QLabel* _avatar = nullptr;
+    list::ElidedLabel* _name = nullptr;
+    list::ElidedLabel* _description = nullptr;
+    QLabel* _count_lbl = nullptr;
+    QPushButton* _pencil = nullptr;
 };
 
 } // namespace ui

@@ -7,8 +7,11 @@
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/list/elided_label.h"
+#include "ui/list/site_swatch.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -52,8 +55,7 @@ QLabel* plain_label(const QString& content, const QString& style, QWidget* paren
 
 VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault& vault,
                    std::function<void()> refresh, QWidget* parent)
-    : QFrame(parent), _index(index), _entry(entry), _vault(vault), _refresh(std::move(refresh)),
-      _site(vault_parts::site_of(entry)) {
+    : QFrame(parent), _index(-1), _vault(vault), _refresh(std::move(refresh)) {
     setObjectName(QStringLiteral("vaultRow"));
     setFixedHeight(ROW_HEIGHT);
 
@@ -61,42 +63,33 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
     _hover_timer->setInterval(14);
     connect(_hover_timer, &QTimer::timeout, this, &VaultRow::_tick_hover);
 
-    _accent = new QWidget(this);
-    _accent->setAttribute(Qt::WA_StyledBackground);
-    _style_accent();
+    _accent = new list::AccentStrip(this);
 
     _info_w = new QWidget(this);
     auto* info = new QHBoxLayout(_info_w);
     info->setContentsMargins(16, 0, 12, 0);
     info->setSpacing(14);
 
-    const SiteColours colours = site_colours(_site, HUE_OFFSET, SATURATION, LIGHTNESS_CLOSED);
-    auto* avatar =
-        plain_label(vault_parts::avatar_letter(_site),
-                    vault_parts::avatar_style(colours.first.name(), colours.second.name(), 13, 900, 17,
-                                              QStringLiteral("font-family:'Outfit','Segoe UI',sans-serif;")),
-                    _info_w);
-    avatar->setFixedSize(44, 44);
-    avatar->setAlignment(Qt::AlignCenter);
-    info->addWidget(avatar);
+    _avatar = new list::LetterAvatar(_info_w);
+    _avatar->setFixedSize(44, 44);
+    info->addWidget(_avatar);
 
+    // The texts take what is left of the width and cut long names: badge and chevron stay in view.
     auto* texts = new QVBoxLayout;
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
     texts->addStretch();
-    auto* site = plain_label(_site,
-                             QStringLiteral("color:#f0eaff;font-weight:700;font-size:13px;"
-                                            "background:transparent;border:none;"),
-                             _info_w);
-    vault_parts::set_letter_spacing(site, 0.2);
-    const QString user = text(_entry, "username");
-    texts->addWidget(site);
-    texts->addWidget(plain_label(
-        user.isEmpty() ? QStringLiteral("\u2014") : user,
-        QStringLiteral("color:#5a4080;font-size:11px;background:transparent;border:none;"), _info_w));
+    _site_lbl = new list::ElidedLabel(_info_w);
+    _site_lbl->setStyleSheet(QStringLiteral("color:#f0eaff;font-weight:700;font-size:13px;"
+                                            "background:transparent;border:none;"));
+    vault_parts::set_letter_spacing(_site_lbl, 0.2);
+    _user_lbl = new list::ElidedLabel(_info_w);
+    _user_lbl->setStyleSheet(
+        QStringLiteral("color:#5a4080;font-size:11px;background:transparent;border:none;"));
+    texts->addWidget(_site_lbl);
+    texts->addWidget(_user_lbl);
     texts->addStretch();
-    info->addLayout(texts);
-    info->addStretch();
+    info->addLayout(texts, 1);
 
     auto* badge =
         plain_label(QStringLiteral("AES-256"),
@@ -106,6 +99,7 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
                     _info_w);
     badge->setFixedHeight(20);
     badge->setAlignment(Qt::AlignCenter);
+    badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     vault_parts::set_letter_spacing(badge, 1.2);
     info->addWidget(badge, 0, Qt::AlignVCenter);
     info->addSpacing(8);
@@ -113,6 +107,7 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
     _chev = new QPushButton(QStringLiteral("\u203a"), _info_w);
     _chev->setFixedSize(32, 32);
     _chev->setCursor(Qt::PointingHandCursor);
+    _chev->setFocusPolicy(Qt::NoFocus); // the list is one Tab stop; Enter opens the tray
     _chev->setStyleSheet(QStringLiteral(
         "QPushButton{background:rgba(123,47,255,0.12);color:#7b40b0;border:1px solid rgba(123,47,255,0.25);"
         "border-radius:9px;font-size:17px;font-weight:700;padding:0 0 2px 0;}"
@@ -120,15 +115,73 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
         "}"));
     connect(_chev, &QPushButton::clicked, this, &VaultRow::_toggle);
     info->addWidget(_chev, 0, Qt::AlignVCenter);
+
+    bind(index, entry);
+}
+
+void VaultRow::bind(int index, const core::Json& entry) {
+    if (index == _index && entry == _entry)
+        return;
+    _index = index;
+    _entry = entry;
+    if (_open) {
+        _open = false;
+        _chev->setText(QStringLiteral("\u203a"));
+        if (_tray_anim) {
+            _tray_anim->stop();
+            _info_anim->stop();
+        }
+        _set_tray_focusable(false);
+        _place_children();
+    }
+    const QString site = vault_parts::site_of(entry);
+    if (site != _site || !_avatar->colours().first.isValid()) {
+        _site = site;
+        _style_accent();
+        _avatar->set_letter(vault_parts::avatar_letter(_site),
+                            site_colours(_site, HUE_OFFSET, SATURATION, LIGHTNESS_CLOSED));
+    }
+    _site_lbl->set_text(_site);
+    const QString user = text(_entry, "username");
+    _user_lbl->set_text(user.isEmpty() ? QStringLiteral("\u2014") : user);
+}
+
+QString VaultRow::accessible_text() const {
+    return _site + QStringLiteral(", ") + _user_lbl->text();
+}
+
+void VaultRow::set_focus_mark(bool on) {
+    if (on == _focus_mark)
+        return;
+    _focus_mark = on;
+    update();
+}
+
+void VaultRow::open_tray_from_keyboard() {
+    if (!_open)
+        _toggle();
+    _tray->findChild<QPushButton*>()->setFocus(Qt::TabFocusReason);
+}
+
+void VaultRow::_set_tray_focusable(bool on) {
+    if (!_tray)
+        return;
+    for (QPushButton* btn : _tray->findChildren<QPushButton*>())
+        btn->setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+}
+
+void VaultRow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && _open) {
+        _toggle();
+        emit tray_left();
+        return;
+    }
+    QFrame::keyPressEvent(event);
 }
 
 void VaultRow::_style_accent() {
-    const SiteColours colours =
-        site_colours(_site, HUE_OFFSET, SATURATION, _open ? LIGHTNESS_OPEN : LIGHTNESS_CLOSED);
-    _accent->setStyleSheet(
-        QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 %1,stop:1 %2);"
-                       "border-top-left-radius:14px;border-bottom-left-radius:14px;")
-            .arg(colours.first.name(), colours.second.name()));
+    _accent->set_colours(
+        site_colours(_site, HUE_OFFSET, SATURATION, _open ? LIGHTNESS_OPEN : LIGHTNESS_CLOSED));
 }
 
 void VaultRow::_build_tray() {
@@ -152,6 +205,8 @@ void VaultRow::_build_tray() {
         btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         btn->setCursor(Qt::PointingHandCursor);
         btn->setToolTip(QString::fromLatin1(action.tip));
+        btn->setAccessibleName(QString::fromLatin1(action.tip));
+        btn->setFocusPolicy(Qt::NoFocus);
         if (action.slot == &VaultRow::_delete)
             btn->setObjectName(QStringLiteral("trayDanger"));
         connect(btn, &QPushButton::clicked, this, action.slot);
@@ -181,6 +236,7 @@ void VaultRow::_toggle() {
     _open = !_open;
     _chev->setText(_open ? QStringLiteral("\u2039") : QStringLiteral("\u203a"));
     _style_accent();
+    _set_tray_focusable(_open);
     // Each slide starts where the widget stands, so a toggle mid-slide reverses it.
     _tray_anim->stop();
     _info_anim->stop();
@@ -194,6 +250,10 @@ void VaultRow::_toggle() {
 
 void VaultRow::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
+    _place_children();
+}
+
+void VaultRow::_place_children() {
     _accent->setGeometry(0, 0, 4, height());
     _info_w->setGeometry(_info_geometry());
     if (_tray)
@@ -226,10 +286,17 @@ void VaultRow::_tick_hover() {
 
 void VaultRow::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
-    if (_hover_glow < 0.01)
+    if (_hover_glow < 0.01 && !_focus_mark)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (_focus_mark) {
+        painter.setPen(QPen(QColor(0xa8, 0x55, 0xf7), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    }
+    if (_hover_glow < 0.01)
+        return;
     painter.setPen(Qt::NoPen);
     QLinearGradient glow(0, 0, 28, 0);
     glow.setColorAt(0, QColor(168, 85, 247, static_cast<int>(80 * _hover_glow)));
@@ -238,6 +305,8 @@ void VaultRow::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(QRectF(0, 0, 28, height()), 14, 14);
 }
 
+// The actions below copy what they use before a dialog runs: while it is open the list may bind
+// this row to another entry.
 void VaultRow::_view() {
     PasswordViewDialog dialog(_entry, this);
     dialog.exec();
@@ -252,31 +321,38 @@ void VaultRow::_copy() {
 }
 
 void VaultRow::_edit() {
+    const int index = _index;
+    const core::vault::Vault& vault = _vault;
+    const std::function<void()> refresh = _refresh;
     EditEntryDialog dialog(_entry, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     const EditEntryDialog::Values values = dialog.get_values();
     if (guarded(in_box(window()),
-                [&] { _vault.update_entry(_index, values.site, values.username, values.password); }))
-        _refresh();
+                [&] { vault.update_entry(index, values.site, values.username, values.password); }))
+        refresh();
 }
 
 void VaultRow::_move() {
+    const std::function<void()> refresh = _refresh;
     bool accepted = false;
     guarded(in_box(window()), [&] {
         MoveVaultDialog dialog(_index, _entry, _vault, this);
         accepted = dialog.exec() == QDialog::Accepted;
     });
     if (accepted)
-        _refresh();
+        refresh();
 }
 
 void VaultRow::_delete() {
+    const int index = _index;
+    const core::vault::Vault& vault = _vault;
+    const std::function<void()> refresh = _refresh;
     const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
     if (!vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Entry"), question))
         return;
-    if (guarded(in_box(window()), [&] { _vault.delete_entry(_index); }))
-        _refresh();
+    if (guarded(in_box(window()), [&] { vault.delete_entry(index); }))
+        refresh();
 }
 
 } // namespace ui

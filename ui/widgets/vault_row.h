@@ -13,9 +13,16 @@ class QTimer;
 
 namespace ui {
 
+namespace list {
+class AccentStrip;
+class ElidedLabel;
+class LetterAvatar;
+} // namespace list
+
 // One saved entry in the vault list: accent strip and letter avatar in the site's colours, site
 // and user name, a badge, and a chevron that slides in a tray of six actions. The tray is built
 // the first time it opens, since most rows are never opened and widgets are the list's cost.
+// The list keeps a few rows and binds them to whichever entries are on screen.
 class VaultRow : public QFrame {
     Q_OBJECT
 public:
@@ -24,11 +31,28 @@ public:
     VaultRow(int index, const core::Json& entry, const core::vault::Vault& vault,
              std::function<void()> refresh, QWidget* parent = nullptr);
 
+    // Shows another entry (or the same one read again); the tray closes at once, without a slide.
+    void bind(int index, const core::Json& entry);
+    int index() const { return _index; }
+    // "site, user name", as a screen reader names the row.
+    QString accessible_text() const;
+
+    // The keyboard's way in: opens the tray and gives its first action the focus.
+    void open_tray_from_keyboard();
+    // The list's keyboard focus mark, drawn round the row.
+    void set_focus_mark(bool on);
+    bool focus_mark() const { return _focus_mark; }
+
+signals:
+    // Escape closed the tray: the focus goes back to the list.
+    void tray_left();
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     friend struct VaultTestAccess;
@@ -37,6 +61,8 @@ private:
     void _tick_hover();
     void _build_tray();
     void _style_accent();
+    void _set_tray_focusable(bool on);
+    void _place_children();
     QRect _tray_geometry() const;
     QRect _info_geometry() const;
 
@@ -56,8 +82,12 @@ private:
     double _hover_glow = 0.0;
     bool _hovering = false;
     QTimer* _hover_timer = nullptr;
-    QWidget* _accent = nullptr;
+    list::AccentStrip* _accent = nullptr;
+    bool _focus_mark = false;
     QWidget* _info_w = nullptr;
+    list::LetterAvatar* _avatar = nullptr;
+    list::ElidedLabel* _site_lbl = nullptr;
+    list::ElidedLabel* _user_lbl = nullptr;
     QPushButton* _chev = nullptr;
     QWidget* _tray = nullptr;
     QPropertyAnimation* _tray_anim = nullptr;
