@@ -4,6 +4,7 @@
 #include "support/vault_test_access.h"
 #include "ui/colour.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/widgets/vault_group_header.h"
 
 #include <QClipboard>
 #include <QEnterEvent>
@@ -238,6 +239,70 @@ private slots:
             VaultTestAccess::tick_hover(*f.row);
         QCOMPARE(VaultTestAccess::glow(*f.row), 0.0);
         QVERIFY(!VaultTestAccess::hover_running(*f.row));
+    }
+
+    // Long names are cut with "…" at the width there is, whole in the tooltip; the badges, the
+    // pencil and the chevron stay inside the bar, and neither widget asks for more width.
+    void long_names_never_widen_the_header_or_the_row() {
+        Fixture f;
+        const QString site = QStringLiteral("very-long-site-name.example.com/").repeated(16).left(500);
+        f.make(entry_with_site(site));
+        const QString name =
+            QStringLiteral("\U0001F510 Caf\u00e9 \u00c9t\u00e9 \u00fcber-l\u00e4ngster Tresor ")
+                .repeated(4)
+                .left(80);
+        const core::Json group{
+            {"id", "0123456789abcdef"},
+            {"name", core::json::to_utf8(name)},
+            {"description", core::json::to_utf8(QStringLiteral("d\u00e9tails ").repeated(30))},
+            {"avatar", "\U0001F4BC"}};
+        auto* header = new ui::VaultGroupHeader(
+            group, 1004, [] {}, true, &f.list);
+        header->setGeometry(0, 80, 600, 48);
+        header->show();
+        f.list.resize(600, 140);
+        QApplication::processEvents();
+
+        QVERIFY(header->minimumSizeHint().width() < 300);
+        QVERIFY(f.row->minimumSizeHint().width() < 300);
+        const auto inside = [](QWidget* child, QWidget* bar) {
+            const QRect place(child->mapTo(bar, QPoint(0, 0)), child->size());
+            return child->isVisible() && bar->rect().contains(place);
+        };
+        QVERIFY(inside(VaultTestAccess::count_badge(*header), header));
+        QVERIFY(inside(VaultTestAccess::pencil(*header), header));
+        QVERIFY(inside(VaultTestAccess::chev(*f.row), f.row));
+        for (QLabel* label : VaultTestAccess::info(*f.row)->findChildren<QLabel*>())
+            if (label->text() == QStringLiteral("AES-256"))
+                QVERIFY(inside(label, f.row));
+
+        for (ui::list::ElidedLabel* label :
+             {VaultTestAccess::name(*header), VaultTestAccess::site_label(*f.row)}) {
+            QVERIFY(label->shown_text().endsWith(QChar(0x2026)));
+            QVERIFY(label->shown_text().size() < label->text().size());
+            QCOMPARE(label->toolTip(), label->text());
+        }
+        QCOMPARE(VaultTestAccess::name(*header)->text(), name);
+        QCOMPARE(VaultTestAccess::site_label(*f.row)->text(), site);
+    }
+
+    // The count badge is round at 24 px and widens with its digits, up to six of them.
+    void count_badge_widens_with_its_digits() {
+        TestHome home;
+        QWidget list;
+        auto* header = new ui::VaultGroupHeader(
+            core::Json{{"id", "x"}, {"name", "Work"}}, 0, [] {}, true, &list);
+        QLabel* badge = VaultTestAccess::count_badge(*header);
+        for (const int count : {0, 7, 42, 1004, 65536, 999999}) {
+            header->bind(core::Json{{"id", "x"}, {"name", "Work"}}, count, true);
+            const int digits = badge->fontMetrics().horizontalAdvance(QString::number(count));
+            QCOMPARE(badge->text(), QString::number(count));
+            QCOMPARE(badge->height(), 24);
+            QVERIFY(badge->width() >= 24);
+            QVERIFY(badge->width() >= digits + 8);
+            if (count < 100)
+                QCOMPARE(badge->width(), 24);
+        }
     }
 
     void edit_stores_the_texts_as_typed() {

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -118,6 +119,35 @@ int main(int argc, char** argv) {
     {
         ui::MoveVaultDialog dialog(0, entry, vault);
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_move_vault.png"));
+    }
+    {
+        // A vault with a long name full of accents and emoji, 1,004 entries, the first with a 500-character
+        // site.
+        const core::Json long_vault = core::vault::create_group(
+            QStringLiteral("\U0001F510 Caf\u00e9 \u00c9t\u00e9 \u00fcber-l\u00e4ngster Tresor \u00b7 ")
+                .repeated(3)
+                .left(80),
+            QStringLiteral("Accounts whose names go on and on, d\u00e9sormais tr\u00e8s longues"),
+            QStringLiteral("\U0001F4BC"));
+        core::Json entries = vault.load();
+        for (int i = 0; i < 1004; ++i)
+            entries.push_back(
+                core::Json{{"site", i == 0 ? std::string(500, 'x').replace(0, 20, "very-long-site-name-")
+                                           : "service-" + std::to_string(i) + ".example.com"},
+                           {"username", "user" + std::to_string(i) + "@example.org"},
+                           {"password", "x"},
+                           {"vault_id", core::json::to_utf8(core::json::text(long_vault, "id"))},
+                           {"created", 1766260000}});
+        vault._write(entries);
+        ui::Dashboard dash;
+        dash.show();
+        QApplication::processEvents();
+        ui::VaultGroupHeader* header = listed<ui::VaultGroupHeader>(dash).last();
+        press(header);
+        QScrollBar* bar = dash.vault_list->verticalScrollBar();
+        bar->setValue(bar->value() + header->y() - 4); // the long vault at the top, its rows below
+        settle(400);
+        ok &= shots::save_window(dash, folder, QStringLiteral("vault_list_long_names.png"));
     }
     core::store::forget_storage_key();
     return ok ? 0 : 1;

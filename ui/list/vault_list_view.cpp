@@ -35,7 +35,8 @@ VaultListView::VaultListView(const core::vault::Vault& vault, std::function<void
     setObjectName(QStringLiteral("vaultScroll"));
     setAccessibleName(QStringLiteral("Vault entries"));
     setFrameShape(QFrame::NoFrame);
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab only: a click on a header or a row acts at once and leaves no focus mark.
+    setFocusPolicy(Qt::TabFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(SCROLL_STEP);

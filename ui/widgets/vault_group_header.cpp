@@ -4,6 +4,7 @@
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/list/elided_label.h"
+#include "ui/list/focus_mark.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -20,6 +21,7 @@ using core::json::text;
 namespace {
 
 constexpr int BADGE_SIZE = 24;
+constexpr int BADGE_PADDING = 8; // both sides together, inside the rounded ends
 
 template <typename Label> Label* header_label(const QString& style, QWidget* parent) {
     auto* label = new Label(parent);
@@ -100,7 +102,8 @@ void VaultGroupHeader::bind(const core::Json& group, int count, bool collapsed) 
         const QString digits = QString::number(count);
         _count_lbl->setText(digits);
         _count_lbl->setFixedSize(
-            std::max(BADGE_SIZE, _count_lbl->fontMetrics().horizontalAdvance(digits) + 14), BADGE_SIZE);
+            std::max(BADGE_SIZE, _count_lbl->fontMetrics().horizontalAdvance(digits) + BADGE_PADDING),
+            BADGE_SIZE);
 
         // Hidden rather than deleted: the bar may be bound anew from its own pencil's click.
         const bool editable = text(_group, "id") != core::vault::DEFAULT_VAULT_ID;
@@ -168,10 +171,7 @@ void VaultGroupHeader::paintEvent(QPaintEvent* event) {
     if (!_focus_mark)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xa8, 0x55, 0xf7), 1.5));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+    list::paint_focus_mark(painter, *this, 10);
 }
 
 void VaultGroupHeader::_toggle() {

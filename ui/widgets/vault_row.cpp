@@ -8,6 +8,7 @@
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/list/elided_label.h"
+#include "ui/list/focus_mark.h"
 #include "ui/list/site_swatch.h"
 
 #include <QHBoxLayout>
@@ -290,11 +291,8 @@ void VaultRow::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (_focus_mark) {
-        painter.setPen(QPen(QColor(0xa8, 0x55, 0xf7), 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-    }
+    if (_focus_mark)
+        list::paint_focus_mark(painter, *this, 12);
     if (_hover_glow < 0.01)
         return;
     painter.setPen(Qt::NoPen);

@@ -1,0 +1,17 @@
+#include "ui/list/focus_mark.h"
+
+#include <QPainter>
+#include <QWidget>
+
+namespace ui::list {
+
+void paint_focus_mark(QPainter& painter, const QWidget& widget, double radius) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0xa8, 0x55, 0xf7), 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(widget.rect()).adjusted(1, 1, -1, -1), radius, radius);
+    painter.restore();
+}
+
+} // namespace ui::list
