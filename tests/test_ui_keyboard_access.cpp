@@ -19,11 +19,11 @@
 #include "ui/widgets/strength_meter.h"
 #include <QComboBox>
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QSignalSpy>
 #include <QtTest>
 #include <functional>
@@ -176,7 +176,7 @@ private slots:
         ui::Dashboard dash;
         dash.show();
         QVERIFY(QTest::qWaitForWindowActive(&dash));
-        auto* vault_list = dash.findChild<QScrollArea*>(QStringLiteral("vaultScroll"));
+        auto* vault_list = dash.findChild<QAbstractScrollArea*>(QStringLiteral("vaultScroll"));
         QVERIFY(vault_list);
 
         QStringList stops;

@@ -276,11 +276,10 @@ private slots:
             if (label->text() == QStringLiteral("AES-256"))
                 QVERIFY(inside(label, f.row));
 
-        for (ui::list::ElidedLabel* label :
-             {VaultTestAccess::name(*header), VaultTestAccess::site_label(*f.row)}) {
+        for (ui::ElidedLabel* label : {VaultTestAccess::name(*header), VaultTestAccess::site_label(*f.row)}) {
             QVERIFY(label->shown_text().endsWith(QChar(0x2026)));
             QVERIFY(label->shown_text().size() < label->text().size());
-            QCOMPARE(label->toolTip(), label->text());
+            QCOMPARE(label->tool_tip_text(), label->text());
         }
         QCOMPARE(VaultTestAccess::name(*header)->text(), name);
         QCOMPARE(VaultTestAccess::site_label(*f.row)->text(), site);

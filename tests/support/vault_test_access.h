@@ -9,8 +9,8 @@
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/dialogs/vault_form_dialog.h"
-#include "ui/list/elided_label.h"
 #include "ui/list/site_swatch.h"
+#include "ui/widgets/elided_text.h"
 #include "ui/widgets/vault_group_header.h"
 #include "ui/widgets/vault_row.h"
 
@@ -48,8 +48,8 @@ struct VaultTestAccess {
     static bool collapsed(const VaultGroupHeader& header) { return header._collapsed; }
     static QPushButton* pencil(const VaultGroupHeader& header) { return header._pencil; }
     static QLabel* count_badge(const VaultGroupHeader& header) { return header._count_lbl; }
-    static list::ElidedLabel* name(const VaultGroupHeader& header) { return header._name; }
-    static list::ElidedLabel* site_label(const VaultRow& row) { return row._site_lbl; }
+    static ElidedLabel* name(const VaultGroupHeader& header) { return header._name; }
+    static ElidedLabel* site_label(const VaultRow& row) { return row._site_lbl; }
     static void edit_group(VaultGroupHeader& header) { header._edit_group(); }
 
     // Vault create / edit dialogs

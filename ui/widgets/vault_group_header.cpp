@@ -3,8 +3,8 @@
 #include "core/vault_groups.h"
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
-#include "ui/list/elided_label.h"
 #include "ui/list/focus_mark.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QAccessible>
 #include <QHBoxLayout>
@@ -24,7 +24,7 @@ constexpr int BADGE_SIZE = 24;
 constexpr int BADGE_PADDING = 8; // both sides together, inside the rounded ends
 
 template <typename Label> Label* header_label(const QString& style, QWidget* parent) {
-    auto* label = new Label(parent);
+    auto* label = new Label(QString(), parent);
     label->setStyleSheet(style);
     return label;
 }
@@ -65,12 +65,12 @@ VaultGroupHeader::VaultGroupHeader(const core::Json& group, int count, std::func
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     names->addStretch();
-    _name = header_label<list::ElidedLabel>(QStringLiteral("color:#e2d5f8;font-size:12px;font-weight:700;"
-                                                           "background:transparent;border:none;"),
-                                            this);
+    _name = header_label<ElidedLabel>(QStringLiteral("color:#e2d5f8;font-size:12px;font-weight:700;"
+                                                     "background:transparent;border:none;"),
+                                      this);
     vault_parts::set_letter_spacing(_name, 0.3);
     names->addWidget(_name);
-    _description = header_label<list::ElidedLabel>(
+    _description = header_label<ElidedLabel>(
         QStringLiteral("color:#4a3366;font-size:10px;background:transparent;border:none;"), this);
     names->addWidget(_description);
     names->addStretch();
@@ -93,9 +93,9 @@ void VaultGroupHeader::bind(const core::Json& group, int count, bool collapsed) 
         _group = group;
         _count = count;
         _avatar->setText(text(_group, "avatar", core::vault::DEFAULT_GROUP_AVATAR));
-        _name->set_text(text(_group, "name", QStringLiteral("Vault")));
+        _name->setText(text(_group, "name", QStringLiteral("Vault")));
         const QString description = text(_group, "description");
-        _description->set_text(description);
+        _description->setText(description);
         _description->setVisible(!description.isEmpty());
 
         // The badge keeps its round 24 px for short counts and widens with more digits.

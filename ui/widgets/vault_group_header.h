@@ -10,8 +10,9 @@ class QPushButton;
 
 namespace ui {
 
-namespace list {
 class ElidedLabel;
+
+namespace list {
 class VaultListView;
 } // namespace list
 
@@ -58,8 +59,8 @@ private:
     bool _focus_mark = false;
     QLabel* _chev = nullptr;
     QLabel* _avatar = nullptr;
-    list::ElidedLabel* _name = nullptr;
-    list::ElidedLabel* _description = nullptr;
+    ElidedLabel* _name = nullptr;
+    ElidedLabel* _description = nullptr;
     QLabel* _count_lbl = nullptr;
     QPushButton* _pencil = nullptr;
 };

@@ -7,9 +7,9 @@
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
-#include "ui/list/elided_label.h"
 #include "ui/list/focus_mark.h"
 #include "ui/list/site_swatch.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -80,11 +80,11 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
     texts->setContentsMargins(0, 0, 0, 0);
     texts->setSpacing(4);
     texts->addStretch();
-    _site_lbl = new list::ElidedLabel(_info_w);
+    _site_lbl = new ElidedLabel(QString(), _info_w);
     _site_lbl->setStyleSheet(QStringLiteral("color:#f0eaff;font-weight:700;font-size:13px;"
                                             "background:transparent;border:none;"));
     vault_parts::set_letter_spacing(_site_lbl, 0.2);
-    _user_lbl = new list::ElidedLabel(_info_w);
+    _user_lbl = new ElidedLabel(QString(), _info_w);
     _user_lbl->setStyleSheet(
         QStringLiteral("color:#5a4080;font-size:11px;background:transparent;border:none;"));
     texts->addWidget(_site_lbl);
@@ -142,9 +142,9 @@ void VaultRow::bind(int index, const core::Json& entry) {
         _avatar->set_letter(vault_parts::avatar_letter(_site),
                             site_colours(_site, HUE_OFFSET, SATURATION, LIGHTNESS_CLOSED));
     }
-    _site_lbl->set_text(_site);
+    _site_lbl->setText(_site);
     const QString user = text(_entry, "username");
-    _user_lbl->set_text(user.isEmpty() ? QStringLiteral("\u2014") : user);
+    _user_lbl->setText(user.isEmpty() ? QStringLiteral("\u2014") : user);
 }
 
 QString VaultRow::accessible_text() const {

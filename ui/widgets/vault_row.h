@@ -13,9 +13,10 @@ class QTimer;
 
 namespace ui {
 
+class ElidedLabel;
+
 namespace list {
 class AccentStrip;
-class ElidedLabel;
 class LetterAvatar;
 } // namespace list
 
@@ -86,8 +87,8 @@ private:
     bool _focus_mark = false;
     QWidget* _info_w = nullptr;
     list::LetterAvatar* _avatar = nullptr;
-    list::ElidedLabel* _site_lbl = nullptr;
-    list::ElidedLabel* _user_lbl = nullptr;
+    ElidedLabel* _site_lbl = nullptr;
+    ElidedLabel* _user_lbl = nullptr;
     QPushButton* _chev = nullptr;
     QWidget* _tray = nullptr;
     QPropertyAnimation* _tray_anim = nullptr;
