@@ -7,17 +7,6 @@
 
 namespace app {
 
-namespace {
-
-QString read_utf8(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
-
 bool is_packaged() {
     return QUILLVANE_PACKAGED;
 }
@@ -58,6 +47,13 @@ QString _data_path(const ResourceRoots& roots, const QStringList& components) {
 
 QString _data_path(const QStringList& components) {
     return _data_path(resource_roots(), components);
+}
+
+QString read_utf8(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
 }
 
 void load_styles(QApplication& application) {

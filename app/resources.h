@@ -37,6 +37,8 @@ ResourceRoots resource_roots();
 QString _data_path(const ResourceRoots& roots, const QStringList& components);
 QString _data_path(const QStringList& components);
 
+// The text of a UTF-8 file (a style sheet); empty when it cannot be read.
+QString read_utf8(const QString& path);
 // The application-wide style sheet from ui/styles.qss, when that file exists.
 void load_styles(QApplication& application);
 // The icon from quillvane.ico, or a null icon when the file is missing.

@@ -1,6 +1,9 @@
 #include "core/clock.h"
+#include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
+#include "support/e2e_steps.h"
+#include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/card_border.h"
 #include "ui/dashboard.h"
@@ -52,6 +55,7 @@ private slots:
     void card_without_style_takes_the_sheet_look();
     void blood_theme_keeps_a_fixed_glow();
     void theme_is_looked_at_once_a_second();
+    void unreadable_theme_keeps_the_last_one_and_is_told_once();
     void theme_sheet_replaces_the_start_up_sheet_data();
     void theme_sheet_replaces_the_start_up_sheet();
     void drag_starts_only_in_the_top_strip();
@@ -176,6 +180,39 @@ void TestDashboardFrame::theme_is_looked_at_once_a_second() {
     QFile::remove(core::vault::CONFIG_FILE());
     now += 0.5;
     QCOMPARE(watch.theme(), QStringLiteral("blood"));
+    core::clock::reset_clock();
+}
+
+// A damaged settings file never stops a window: the theme read last stays ("dark" before any), and
+// standard error hears of it once, not at every look.
+void TestDashboardFrame::unreadable_theme_keeps_the_last_one_and_is_told_once() {
+    UnlockedHome home;
+    double now = 1766260000.0;
+    core::clock::set_clock([&now] { return now; });
+    write_theme(QStringLiteral("blood"));
+    ui::ThemeWatch watch;
+    QCOMPARE(watch.theme(), QStringLiteral("blood"));
+    testing_support::put_raw_file(QStringLiteral("config.json"), QByteArrayLiteral("{\"theme\": "));
+    QString message;
+    try {
+        core::vault::get_theme();
+    } catch (const core::StoreError& error) {
+        message = error.message();
+    }
+    QVERIFY(!message.isEmpty());
+    {
+        testing_support::StderrCapture captured;
+        for (int look = 0; look < 3; ++look) {
+            now += 1.1;
+            QCOMPARE(watch.theme(), QStringLiteral("blood"));
+        }
+        ui::ThemeWatch fresh;
+        QCOMPARE(fresh.theme(), QStringLiteral("dark"));
+        QCOMPARE(captured.text().count(message.toUtf8()), 2); // once for each watch
+    }
+    testing_support::put_raw_file(QStringLiteral("config.json"), QByteArrayLiteral("{\"theme\": \"dark\"}"));
+    now += 1.1;
+    QCOMPARE(watch.theme(), QStringLiteral("dark"));
     core::clock::reset_clock();
 }
 

@@ -9,9 +9,8 @@
 namespace ui {
 
 inline constexpr double BORDER_HUE_STEP = 0.018;
-inline constexpr int BORDER_MS = 40; // one step of the cycle
 
-// The hue after one 40 ms step: 0.018 further, back to exactly 0 once it reaches 6.
+// The hue after one step (period::BORDER_MS): 0.018 further, back to exactly 0 once it reaches 6.
 double next_border_hue(double hue);
 // The palette colour at a hue in [0, 6): neighbours mixed linearly, each channel truncated.
 QColor border_colour(double hue);

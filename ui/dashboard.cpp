@@ -4,6 +4,8 @@
 #include "core/vault_settings.h"
 #include "ui/card_border.h"
 #include "ui/frame_clock.h"
+#include "ui/look/colours.h"
+#include "ui/look/periods.h"
 #include "ui/secret_text.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/glow_card.h"
@@ -40,7 +42,7 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     _read_auto_lock_minutes();
     _auto_lock_timer = new QTimer(this);
     connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
-    _auto_lock_timer->start(1000);
+    _auto_lock_timer->start(period::IDLE_TICK_MS);
 
     setWindowTitle(QStringLiteral("QuillVane"));
     setFixedSize(920, 660);
@@ -58,15 +60,14 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     card_layout->setSpacing(0);
     outer->addWidget(_card);
 
-    const bool blood = core::vault::get_theme() == QLatin1String("blood");
-    _card->set_glow_colour(blood ? QColor(220, 0, 30, 180) : QColor(123, 47, 255, 180));
+    _card->set_glow_colour(look::card_glow(_theme.blood()));
 
     _card->set_scan_lines(true);
 
     _border_hue = 0.0;
     // The card repaints its own edge band when its border changes.
     _border_timer = new Animation(
-        this, BORDER_MS, Pace::slow, [this] { _tick_border(); }, [] {});
+        this, period::BORDER_MS, Pace::slow, [this] { _tick_border(); }, [] {});
     _border_timer->start();
 
     card_layout->addWidget(_build_title_bar());
@@ -86,7 +87,7 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
 
     _apply_theme_sheet();
 
-    QTimer::singleShot(2000, this, &Dashboard::_check_update);
+    QTimer::singleShot(period::UPDATE_CHECK_DELAY_MS, this, &Dashboard::_check_update);
 }
 
 Dashboard::~Dashboard() {
@@ -99,7 +100,7 @@ void Dashboard::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     setWindowOpacity(0.0);
     _fade_step = 0;
-    QTimer::singleShot(10, this, &Dashboard::_fade_in_step);
+    QTimer::singleShot(period::FADE_IN_FIRST_MS, this, &Dashboard::_fade_in_step);
 }
 
 void Dashboard::_fade_in_step() {
@@ -107,7 +108,7 @@ void Dashboard::_fade_in_step() {
     const double opacity = std::min(1.0, static_cast<double>(_fade_step) / FADE_STEPS);
     setWindowOpacity(opacity);
     if (opacity < 1.0)
-        QTimer::singleShot(14, this, &Dashboard::_fade_in_step);
+        QTimer::singleShot(period::FADE_IN_STEP_MS, this, &Dashboard::_fade_in_step);
 }
 
 void Dashboard::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,7 @@
 
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
+#include "ui/kept_setting.h"
 #include "ui/theme.h"
 #include "ui/window_drag.h"
 
@@ -177,8 +178,7 @@ private:
     GearButton* _gear_btn = nullptr;
     bool _locked = false;
     // The idle minutes last read from the settings file, kept while the file cannot be read.
-    int _auto_lock_minutes = 0;
-    bool _auto_lock_unreadable = false;
+    KeptSetting<int> _auto_lock_minutes{0};
 
     void _activity();
     void _tick_auto_lock();

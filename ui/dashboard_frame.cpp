@@ -1,9 +1,11 @@
 #include "ui/dashboard.h"
 
 #include "app/resources.h"
-#include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "ui/card_border.h"
+#include "ui/look/colours.h"
+#include "ui/look/style_texts.h"
+#include "ui/look/widget_makers.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/glow_card.h"
@@ -13,7 +15,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
@@ -42,8 +43,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         QRadialGradient gradient(QPointF(23, 23), 23);
-        gradient.setColorAt(0.0, QColor(123, 47, 255, 71));
-        gradient.setColorAt(0.55, QColor(123, 47, 255, 20));
+        gradient.setColorAt(0.0, ui::look::violet(71));
+        gradient.setColorAt(0.55, ui::look::violet(20));
         gradient.setColorAt(0.75, Qt::transparent);
         painter.setPen(Qt::NoPen);
         painter.setBrush(gradient);
@@ -51,25 +52,12 @@ protected:
     }
 };
 
-QLabel* styled_label(const QString& text, const QString& style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(style);
-    return label;
-}
-
-QString read_utf8(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
 } // namespace
 
 QWidget* Dashboard::_build_badge() {
     auto* box = new QWidget;
     box->setFixedSize(46, 46);
-    box->setStyleSheet(QStringLiteral("background:transparent;"));
+    box->setStyleSheet(look::TRANSPARENT);
     new GlowRing(box);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(7, 7, 7, 7);
@@ -205,22 +193,17 @@ QWidget* Dashboard::_build_body() {
 }
 
 void Dashboard::_apply_theme_sheet() {
-    const QString theme = core::vault::get_theme();
+    const QString theme = _theme.theme();
     if (theme == QLatin1String("dark"))
         return;
     const QString path = _get_theme_qss(theme);
     if (QFileInfo::exists(path))
-        qApp->setStyleSheet(read_utf8(path));
+        qApp->setStyleSheet(app::read_utf8(path));
 }
 
 void Dashboard::_tick_border() {
-    try {
-        if (_theme.theme() == QLatin1String("blood"))
-            return;
-    } catch (const core::StoreError&) {
-        // An unreadable settings file skips this step; reporting it 25 times a second helps nobody.
+    if (_theme.blood())
         return;
-    }
     _border_hue = next_border_hue(_border_hue);
     const QColor colour = border_colour(_border_hue);
     _card->set_glow_colour(colour);
@@ -237,7 +220,7 @@ QString Dashboard::_card_style() const {
 
 QWidget* Dashboard::_sec(const QString& text) {
     auto* row = new QWidget;
-    row->setStyleSheet(QStringLiteral("background:transparent;"));
+    row->setStyleSheet(look::TRANSPARENT);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);

@@ -1,6 +1,7 @@
 // The generator panel's actions: strength, generate with its reveal and particles, copy with the
 // timed clipboard clear, save, show / hide, the history carousel and the keyboard shortcuts.
 #include "ui/dashboard.h"
+#include "ui/look/periods.h"
 
 #include "core/audit.h"
 #include "core/password_generator.h"
@@ -29,12 +30,7 @@ namespace ui {
 namespace {
 
 constexpr int REVEAL_STEPS = 10;
-constexpr int REVEAL_STEP_MS = 40;
-constexpr int FLASH_MS = 300;
-constexpr int PARTICLE_DELAY_MS = 50;
 constexpr int MAX_FLOAT_CHARS = 10;
-constexpr int COPY_RETURN_MS = 1500;
-constexpr int CLIPBOARD_CLEAR_MS = 30000;
 
 // Only for the look of the reveal; the password itself comes from the generator.
 const QString SCRAMBLE_ALPHABET =
@@ -83,7 +79,7 @@ void Dashboard::generate() {
         _update_strength();
         _scramble_text(password);
         core::audit::log(QStringLiteral("generate"), QStringLiteral("length=%1").arg(length));
-        one_shot(this, PARTICLE_DELAY_MS, QStringLiteral("float_chars"),
+        one_shot(this, period::PARTICLE_DELAY_MS, QStringLiteral("float_chars"),
                  [this, password] { _spawn_float_chars(password); });
     });
 }
@@ -103,7 +99,7 @@ void Dashboard::_scramble_step(const QString& password, int step) {
         if (password == _reveal_target)
             _reveal_target.clear(); // the newest reveal is over: the field holds it
         output->setStyleSheet(FLASH_STYLE);
-        one_shot(this, FLASH_MS, QStringLiteral("reveal_idle"),
+        one_shot(this, period::FLASH_MS, QStringLiteral("reveal_idle"),
                  [this] { output->setStyleSheet(IDLE_STYLE); });
         return;
     }
@@ -112,7 +108,7 @@ void Dashboard::_scramble_step(const QString& password, int step) {
     while (frame.size() < length)
         frame.append(SCRAMBLE_ALPHABET.at(QRandomGenerator::global()->bounded(SCRAMBLE_ALPHABET.size())));
     output->setText(frame);
-    one_shot(this, REVEAL_STEP_MS, QStringLiteral("reveal_step"),
+    one_shot(this, period::REVEAL_STEP_MS, QStringLiteral("reveal_step"),
              [this, password, step] { _scramble_step(password, step + 1); });
 }
 
@@ -153,7 +149,7 @@ void Dashboard::copy_pwd() {
     copy_btn->setText(QStringLiteral("  ✓ Copied!"));
     copy_btn->setStyleSheet(COPY_CONFIRM_STYLE);
     output->setStyleSheet(COPIED_STYLE);
-    one_shot(this, COPY_RETURN_MS, QStringLiteral("copy_return"), [this] {
+    one_shot(this, period::COPY_RETURN_MS, QStringLiteral("copy_return"), [this] {
         copy_btn->setText(QStringLiteral("  Copy"));
         copy_btn->setStyleSheet(QString());
         output->setStyleSheet(IDLE_STYLE);
@@ -162,7 +158,7 @@ void Dashboard::copy_pwd() {
     bool auto_clear = true;
     copying.run([&auto_clear] { auto_clear = core::vault::get_auto_clear_clipboard(); });
     if (auto_clear)
-        _clipboard_timer->start(CLIPBOARD_CLEAR_MS);
+        _clipboard_timer->start(period::CLIPBOARD_CLEAR_MS);
 }
 
 void Dashboard::_clear_clipboard() {

@@ -1,5 +1,7 @@
 // The generator panel's widgets: where they sit, how they look, what they are wired to.
 #include "ui/dashboard.h"
+#include "ui/look/style_texts.h"
+#include "ui/look/widget_makers.h"
 
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
@@ -19,12 +21,6 @@
 namespace ui {
 
 namespace {
-
-QLabel* styled_label(const QString& text, const char* style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QLatin1String(style));
-    return label;
-}
 
 QFrame* hairline(const QString& name) {
     auto* line = new QFrame;
@@ -89,7 +85,7 @@ QWidget* Dashboard::_build_control_card() {
 QWidget* Dashboard::_build_power_row() {
     auto* box = new QWidget;
     box->setFixedSize(88, 88);
-    box->setStyleSheet(QStringLiteral("background:transparent;"));
+    box->setStyleSheet(look::TRANSPARENT);
     // The faint circle around the button; a sibling below it, so the button keeps no style of its own.
     auto* ring = new QFrame(box);
     ring->setGeometry(0, 0, 88, 88);

@@ -4,12 +4,13 @@
 #include "core/store_error.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
+#include "ui/action_guard.h"
 #include "ui/card_border.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/frame_clock.h"
-#include "ui/action_guard.h"
+#include "ui/look/periods.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
@@ -24,7 +25,6 @@ namespace ui {
 
 namespace {
 
-constexpr int SCAN_MS = 3000;
 constexpr double WARN_SECONDS = 30;
 constexpr double RED_SECONDS = 10;
 
@@ -48,14 +48,6 @@ void set_look(QLabel* label, const char* style) {
         label->setStyleSheet(look);
 }
 
-bool blood_theme() {
-    try {
-        return core::vault::get_theme() == QLatin1String("blood");
-    } catch (const core::StoreError&) {
-        return false;
-    }
-}
-
 } // namespace
 
 void Dashboard::_activity() {
@@ -65,20 +57,11 @@ void Dashboard::_activity() {
     _lock_warned = false;
     _lock_countdown_lbl->hide();
     _lock_countdown_lbl->clear();
-    _end_card_warning(blood_theme() ? QLatin1String(BLOOD_CARD) : QString());
+    _end_card_warning(_theme.blood() ? QLatin1String(BLOOD_CARD) : QString());
 }
 
 int Dashboard::_read_auto_lock_minutes() {
-    try {
-        _auto_lock_minutes = core::vault::get_auto_lock_minutes();
-        _auto_lock_unreadable = false;
-    } catch (const core::StoreError& error) {
-        // The lock stays armed with the last value read; the failure is told once, not every second.
-        if (!_auto_lock_unreadable)
-            report_error(error.message());
-        _auto_lock_unreadable = true;
-    }
-    return _auto_lock_minutes;
+    return _auto_lock_minutes.refresh([] { return core::vault::get_auto_lock_minutes(); });
 }
 
 void Dashboard::_tick_auto_lock() {
@@ -153,7 +136,7 @@ void Dashboard::_toggle_power() {
         _scan_dot->set_status(QStringLiteral("scanning"));
         _scan_lbl->setText(QStringLiteral("Scanning..."));
         set_look(_scan_lbl, SCANNING_LOOK);
-        _scan_timer->start(SCAN_MS);
+        _scan_timer->start(period::SCAN_MS);
         _run_scan();
     } else {
         _scan_timer->stop();

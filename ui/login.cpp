@@ -4,6 +4,10 @@
 #include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
+#include "ui/look/colours.h"
+#include "ui/look/periods.h"
+#include "ui/look/style_texts.h"
+#include "ui/look/widget_makers.h"
 #include "ui/secret_text.h"
 #include "ui/theme.h"
 
@@ -24,12 +28,6 @@ namespace ui {
 namespace {
 
 const QString DISPLAY_FONT = QStringLiteral("font-family:'Outfit','Segoe UI',sans-serif;");
-
-QLabel* styled_label(const QString& text, const QString& style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(style);
-    return label;
-}
 
 QGraphicsDropShadowEffect* glow(int blur, const QColor& colour) {
     auto* effect = new QGraphicsDropShadowEffect;
@@ -70,7 +68,7 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     _card->setAttribute(Qt::WA_StyledBackground);
     _card->setStyleSheet(QStringLiteral(
         "QWidget#loginCard{background:#060410;border:1px solid rgba(123,47,255,0.6);border-radius:18px;}"));
-    _card->setGraphicsEffect(glow(45, QColor(123, 47, 255, 170)));
+    _card->setGraphicsEffect(glow(45, look::violet(170)));
     auto* card_layout = new QVBoxLayout(_card);
     card_layout->setContentsMargins(0, 0, 0, 0);
     card_layout->setSpacing(0);
@@ -88,10 +86,10 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     _resize_for_mode();
 
     _type_timer = new QTimer(this);
-    _type_timer->setInterval(60);
+    _type_timer->setInterval(period::TYPEWRITER_MS);
     connect(_type_timer, &QTimer::timeout, this, &LoginWindow::_type_step);
-    QTimer::singleShot(500, this, [] { app::_create_shortcut(); });
-    QTimer::singleShot(300, this, &LoginWindow::_typewriter);
+    QTimer::singleShot(period::SHORTCUT_DELAY_MS, this, [] { app::_create_shortcut(); });
+    QTimer::singleShot(period::TYPEWRITER_DELAY_MS, this, &LoginWindow::_typewriter);
 }
 
 LoginWindow::~LoginWindow() {
@@ -164,7 +162,7 @@ QLineEdit* LoginWindow::_field(const QString& placeholder) {
 
 QWidget* LoginWindow::_build_body() {
     auto* body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background:transparent;"));
+    body->setStyleSheet(look::TRANSPARENT);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(36, 22, 36, 28);
     column->setSpacing(0);
@@ -198,7 +196,7 @@ QWidget* LoginWindow::_build_body() {
     column->addWidget(_sub);
     column->addSpacing(20);
 
-    _status = styled_label(QString(), QStringLiteral("color:#f87171;font-size:11px;"));
+    _status = styled_label(QString(), look::ERROR_LINE);
     _status->setAlignment(Qt::AlignCenter);
     _status->setFixedHeight(16);
     column->addWidget(_status);

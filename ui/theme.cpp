@@ -16,11 +16,11 @@ constexpr double RECHECK_SECONDS = 1.0;
 QString ThemeWatch::theme() {
     const double now = core::clock::now();
     // A clock set back (by a test, or the system's) counts as time passed.
-    if (_theme && now >= _checked_at && now - _checked_at < RECHECK_SECONDS)
-        return *_theme;
-    _theme = core::vault::get_theme();
+    if (_read && now >= _checked_at && now - _checked_at < RECHECK_SECONDS)
+        return _theme.value();
+    _read = true;
     _checked_at = now;
-    return *_theme;
+    return _theme.refresh([] { return core::vault::get_theme(); });
 }
 
 void _style_msgbox(QMessageBox* box) {

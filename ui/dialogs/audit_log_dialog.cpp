@@ -3,6 +3,7 @@
 #include "core/audit.h"
 #include "ui/action_guard.h"
 #include "ui/dialogs/quill_dialog.h"
+#include "ui/look/widget_makers.h"
 #include "ui/time_text.h"
 
 #include <QFrame>
@@ -56,13 +57,7 @@ const char* const ACTION_STYLE = "color:#c4b4d8;font-size:12px;font-weight:600;"
 const char* const DETAIL_STYLE = "color:#5a4070;font-size:11px;";
 const char* const TIME_STYLE = "color:#3a2a55;font-size:10px;";
 
-QLabel* styled_label(const QString& text, const char* style) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText); // log texts are shown as written, never as markup
-    label->setStyleSheet(QLatin1String(style));
-    return label;
-}
-
+// The log's texts are shown as written, never read as markup.
 QWidget* audit_row(const AuditRowText& text) {
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("auditRow"));
@@ -70,14 +65,14 @@ QWidget* audit_row(const AuditRowText& text) {
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
     line->setSpacing(10);
-    QLabel* glyph = styled_label(text.glyph, GLYPH_STYLE);
+    QLabel* glyph = styled_label(text.glyph, GLYPH_STYLE, Qt::PlainText);
     glyph->setFixedWidth(20);
     line->addWidget(glyph);
-    line->addWidget(styled_label(text.action, ACTION_STYLE));
+    line->addWidget(styled_label(text.action, ACTION_STYLE, Qt::PlainText));
     if (!text.detail.isEmpty())
-        line->addWidget(styled_label(text.detail, DETAIL_STYLE));
+        line->addWidget(styled_label(text.detail, DETAIL_STYLE, Qt::PlainText));
     line->addStretch();
-    line->addWidget(styled_label(text.time, TIME_STYLE));
+    line->addWidget(styled_label(text.time, TIME_STYLE, Qt::PlainText));
     return row;
 }
 
@@ -138,7 +133,7 @@ AuditLogDialog::AuditLogDialog(QWidget* parent) : QDialog(parent) {
 
 QWidget* AuditLogDialog::_build_header() {
     const auto [header, row] = dialog_header(54, HEADER_STYLE, 20, 14, 10);
-    row->addWidget(styled_label(QStringLiteral("🔍  Audit Log"), TITLE_STYLE));
+    row->addWidget(styled_label(QStringLiteral("🔍  Audit Log"), TITLE_STYLE, Qt::PlainText));
     row->addStretch();
     QPushButton* clear = dialog_button(QStringLiteral("Clear"), CLEAR_STYLE);
     clear->setFixedHeight(26);
@@ -166,7 +161,7 @@ void AuditLogDialog::_populate() {
         any = true;
     }
     if (!any) {
-        QLabel* empty = styled_label(QStringLiteral("No activity recorded yet."), EMPTY_STYLE);
+        QLabel* empty = styled_label(QStringLiteral("No activity recorded yet."), EMPTY_STYLE, Qt::PlainText);
         empty->setAlignment(Qt::AlignCenter);
         _log_l->addWidget(empty);
     }

@@ -4,6 +4,7 @@
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
 #include "ui/dialogs/quill_dialog.h"
+#include "ui/look/periods.h"
 #include "ui/one_shot.h"
 
 #include <QCloseEvent>
@@ -21,9 +22,6 @@ namespace ui {
 
 namespace {
 
-constexpr int ADVANCE_MS = 3000;
-constexpr int PAUSE_MS = 8000;
-constexpr int COPY_RETURN_MS = 1500;
 constexpr int MAX_DOTS = 10;
 constexpr int SHOWN_WHOLE = 36;
 constexpr int SHOWN_CUT = 34;
@@ -187,7 +185,7 @@ void HistoryDialog::_build_carousel() {
     connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
 
     _auto_timer = new QTimer(this);
-    _auto_timer->setInterval(ADVANCE_MS);
+    _auto_timer->setInterval(period::HISTORY_ADVANCE_MS);
     connect(_auto_timer, &QTimer::timeout, this, &HistoryDialog::_next);
     _auto_timer->start();
     _update_card();
@@ -228,7 +226,8 @@ void HistoryDialog::_pause_auto() {
         return;
     _auto_timer->stop();
     // Each pause brings the advance back on its own; the first of them to come restarts it.
-    one_shot(this, PAUSE_MS, QStringLiteral("auto_restart"), [this] { _auto_timer->start(ADVANCE_MS); });
+    one_shot(this, period::HISTORY_PAUSE_MS, QStringLiteral("auto_restart"),
+             [this] { _auto_timer->start(period::HISTORY_ADVANCE_MS); });
 }
 
 void HistoryDialog::_use() {
@@ -244,7 +243,7 @@ void HistoryDialog::_copy() {
         return;
     clipboard::copy_secret(_shown_password());
     _copy_btn->setText(QStringLiteral("Copied ✓"));
-    one_shot(this, COPY_RETURN_MS, QStringLiteral("copy_return"),
+    one_shot(this, period::COPY_RETURN_MS, QStringLiteral("copy_return"),
              [this] { _copy_btn->setText(QStringLiteral("Copy")); });
 }
 

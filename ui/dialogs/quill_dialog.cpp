@@ -1,5 +1,6 @@
 #include "ui/dialogs/quill_dialog.h"
 
+#include "ui/look/style_texts.h"
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -93,7 +94,7 @@ QVBoxLayout* dialog_list_column(QScrollArea* scroll, const char* style, const QM
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QLatin1String(style));
     auto* inner = new QWidget;
-    inner->setStyleSheet(QStringLiteral("background:transparent;"));
+    inner->setStyleSheet(look::TRANSPARENT);
     auto* column = new QVBoxLayout(inner);
     column->setContentsMargins(margins);
     column->setSpacing(spacing);

@@ -5,6 +5,8 @@
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/colours.h"
+#include "ui/look/style_texts.h"
 #include "ui/secret_text.h"
 
 #include <QColor>
@@ -155,7 +157,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(46);
     shadow->setOffset(0, 5);
-    shadow->setColor(QColor(123, 47, 255, 150));
+    shadow->setColor(look::violet(150));
     card->setGraphicsEffect(shadow);
     outer->addWidget(card);
 
@@ -203,7 +205,7 @@ QFrame* SettingsDialog::_build_rule() {
 
 QWidget* SettingsDialog::_build_body() {
     auto* body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background:transparent;"));
+    body->setStyleSheet(look::TRANSPARENT);
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(20, 20, 20, 24);
     column->setSpacing(16);
@@ -318,7 +320,7 @@ QWidget* SettingsDialog::_slbl(const QString& text, bool danger) {
     const QString tone = QLatin1String(danger ? "#f87171" : "#9b40f0");
     const QString hairline = QLatin1String(danger ? "rgba(220,30,60,0.15)" : "rgba(123,47,255,0.15)");
     auto* label = new QWidget;
-    label->setStyleSheet(QStringLiteral("background:transparent;"));
+    label->setStyleSheet(look::TRANSPARENT);
     auto* row = new QHBoxLayout(label);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);

@@ -2,6 +2,7 @@
 
 #include "core/vault_groups.h"
 #include "ui/dialogs/quill_dialog.h"
+#include "ui/look/style_texts.h"
 #include "ui/theme.h"
 #include "ui/widgets/elided_text.h"
 
@@ -96,7 +97,7 @@ QFrame* divider() {
 
 QLabel* error_line() {
     auto* label = new QLabel;
-    label->setStyleSheet(QStringLiteral("color:#f87171;font-size:11px;"));
+    label->setStyleSheet(look::ERROR_LINE);
     return label;
 }
 
