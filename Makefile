@@ -40,6 +40,7 @@ test: build
 
 bench: build
 	@sh bench/summarize.sh $(OUT)/bench
+	@echo; echo "Idle main window under Xvfb (xcb platform, openbox):"; sh bench/idle_under_x.sh $(OUT)/bench
 
 # Pictures of every window and control for docs/screenshots, rendered offscreen.
 screenshots: build

@@ -7,6 +7,7 @@
 #include "support/eq_literal.h"
 #include "support/widget_test_access.h"
 #include "ticker.h"
+#include "ui/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
@@ -188,9 +189,9 @@ void BM_ScanIndicator(benchmark::State& state) {
 BENCHMARK(BM_ScanIndicator)->Unit(benchmark::kMicrosecond);
 
 // The controls of an idle main window, in one window at their sizes, left to animate: the
-// equaliser (off), the power button (off) and the note button repaint all the time; the others
-// stand still until used. With the argument 1 the three are replaced by Tickers of the same
-// sizes and periods, which shows the part of the figure that is Qt's own.
+// equaliser (off) and the note button breathe at the slow frame rate; the others stand still until
+// used. With the argument 1 the two are replaced by Tickers of the same sizes on one clock at that
+// rate, which shows the part of the figure that is Qt's own.
 void BM_IdleControls(benchmark::State& state) {
     const bool tickers = state.range(0) != 0;
     double percent = 0.0;
@@ -200,9 +201,12 @@ void BM_IdleControls(benchmark::State& state) {
         auto* title = new QHBoxLayout;
         title->addWidget(new ui::ScanIndicator);
         if (tickers) {
-            layout->addWidget(new Ticker(QSize(208, 100), 14, true));
-            layout->addWidget(new Ticker(QSize(64, 64), 20, false));
-            title->addWidget(new Ticker(QSize(36, 36), 16, false));
+            auto* eq = new Ticker(QSize(208, 100), true);
+            auto* note = new Ticker(QSize(36, 36), true);
+            layout->addWidget(eq);
+            layout->addWidget(new Ticker(QSize(64, 64), true));
+            title->addWidget(note);
+            bench::tick_together(&window, {eq, note}, ui::FrameClock::SLOW_MS);
         } else {
             auto* eq = new ui::EQWidget;
             eq->setFixedSize(208, 100);

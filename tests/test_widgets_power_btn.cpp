@@ -3,9 +3,11 @@
 #include "support/widget_test_access.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/power_btn.h"
+#include "ui/widgets/power_glow.h"
 
 #include <QSignalSpy>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -151,6 +153,52 @@ private slots:
         }
         // Only while on, the aura reaches out beyond the disc (to a radius of 45 to 55).
         QCOMPARE(image.pixelColor(c - 32, c - 32).alpha() > 0, on);
+    }
+
+    // Lit inside a panel with room, the glow goes on past the button's square and fades out there
+    // (no hard edge where the square ends); off, or with no room around it, there is no layer.
+    void lit_glow_spills_past_the_square() {
+        QWidget panel;
+        panel.resize(240, 240);
+        auto* layout = new QVBoxLayout(&panel);
+        auto* button = new ui::PowerBtn;
+        button->setFixedSize(64, 64);
+        layout->addWidget(button, 0, Qt::AlignCenter);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        auto* glow = panel.findChild<ui::PowerGlow*>();
+        QVERIFY(!glow || glow->isHidden());
+
+        button->toggle();
+        glow = panel.findChild<ui::PowerGlow*>();
+        QVERIFY(glow && glow->isVisible());
+        QCOMPARE(glow->size(), QSize(2 * ui::PowerGlow::REACH, 2 * ui::PowerGlow::REACH));
+        QCOMPARE(glow->geometry().center(), button->geometry().center());
+        QVERIFY(glow->testAttribute(Qt::WA_TransparentForMouseEvents));
+
+        QImage image(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        panel.render(&image);
+        const QPoint c = button->geometry().center() + QPoint(1, 1);
+        // Just outside the square's side, the outer rings and the aura show; at the reach, nothing.
+        const QColor background = image.pixelColor(0, 0);
+        int outside = 0;
+        for (int dy = -30; dy <= 30; ++dy)
+            outside = std::max(outside, testing_support::colour_distance(
+                                            image.pixelColor(c.x() + 40, c.y() + dy), background));
+        QVERIFY(outside > 10);
+        QVERIFY(testing_support::colour_distance(image.pixelColor(c.x() + ui::PowerGlow::REACH - 1, c.y()),
+                                                 background) <= 1);
+
+        button->toggle();
+        QVERIFY(glow->isHidden());
+
+        ui::PowerBtn alone; // no ancestor with room: the button's own square only
+        alone.setFixedSize(64, 64);
+        alone.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&alone));
+        alone.toggle();
+        QVERIFY(alone.findChildren<ui::PowerGlow*>().isEmpty());
     }
 };
 

@@ -19,10 +19,9 @@ namespace {
 QString folder;
 bool ok = true;
 
-// The equaliser paints every pixel itself.
+// The equaliser paints every pixel itself. It is not shown, so its frame clock never runs and
+// each picture is the state the ticks above it made.
 void save(QWidget& widget, const QString& name) {
-    widget.show();
-    QApplication::processEvents();
     QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&image);
     widget.render(&painter);

@@ -6,6 +6,7 @@
 #include "app/resources.h"
 #include "core/crypto.h"
 #include "core/store.h"
+#include "ui/frame_clock.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,6 +47,8 @@ inline void start_up_look(QApplication& application) {
 inline bool save_window(QWidget& window, const QString& folder, const QString& name) {
     window.show();
     QApplication::processEvents();
+    // The first frame of the window's animations, whatever the time its building took.
+    ui::FrameClock::of(&window)->step_each();
     window.setWindowOpacity(1.0);
     QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(QColor(0x1c, 0x1c, 0x22));

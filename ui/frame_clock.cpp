@@ -99,6 +99,14 @@ void FrameClock::_frame() {
 }
 
 void FrameClock::advance(double ms) {
+    _each_running([ms](Animation& animation) { animation.advance(ms); });
+}
+
+void FrameClock::step_each() {
+    _each_running([](Animation& animation) { animation.step_once(); });
+}
+
+void FrameClock::_each_running(const std::function<void(Animation&)>& run) {
     ++_frames;
     // A step may start or stop other animations of the window.
     std::vector<QPointer<Animation>> running;
@@ -107,7 +115,7 @@ void FrameClock::advance(double ms) {
             running.emplace_back(animation);
     for (const QPointer<Animation>& animation : running)
         if (animation)
-            animation->advance(ms);
+            run(*animation);
 }
 
 Animation::Animation(QWidget* control, int step_ms, Pace pace, std::function<void()> step,
@@ -166,8 +174,16 @@ void Animation::advance(double ms) {
         _step();
         stepped = true;
     }
-    if (!stepped)
-        return;
+    if (stepped)
+        _show_step();
+}
+
+void Animation::step_once() {
+    _step();
+    _show_step();
+}
+
+void Animation::_show_step() {
     if (_show)
         _show();
     else

@@ -34,6 +34,9 @@ public:
 
     // Advances every running animation by `ms`, as a frame after that much time would.
     void advance(double ms);
+    // One frame in which every running animation takes exactly one step (pictures of a window just
+    // shown, whatever its animations' step lengths).
+    void step_each();
 
     // The period of the next frame, or 0 while no frame is due.
     int period() const;
@@ -59,6 +62,7 @@ private:
     void _add(Animation* animation);
     void _remove(Animation* animation);
     void _frame();
+    void _each_running(const std::function<void(Animation&)>& run);
     // Starts, re-paces or stops the frame timer after a change of the animations or the window.
     void _schedule();
 };
@@ -85,6 +89,8 @@ public:
 
     // Runs the steps that `ms` more of frame time completes.
     void advance(double ms);
+    // Runs one step now, outside the accumulated time.
+    void step_once();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -100,6 +106,7 @@ private:
     double _banked_ms = 0.0;
 
     void _attach();
+    void _show_step();
 };
 
 } // namespace ui

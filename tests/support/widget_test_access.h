@@ -15,6 +15,7 @@
 #include "ui/widgets/strength_meter.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QTimer>
 #include <array>
@@ -32,6 +33,10 @@ public:
     template <typename Widget> static const Animation& timer(const Widget& widget) { return *widget._timer; }
     template <typename Widget> static void show_frame(Widget& widget) { widget._show(); }
     template <typename Widget> static bool& hover(Widget& widget) { return widget._hover; }
+    // The power and notes buttons' literal drawing, which their cached pictures are made of.
+    template <typename Widget> static void paint_literally(const Widget& widget, QPainter& painter) {
+        widget._paint(painter);
+    }
 
     // Equaliser
     static double& fade(EQWidget& eq) { return eq._fade; }

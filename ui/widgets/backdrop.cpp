@@ -1,5 +1,7 @@
 #include "ui/widgets/backdrop.h"
 
+#include "ui/widgets/banded_paint.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QWidget>
@@ -44,7 +46,7 @@ void Backdrop::paint(QPainter& painter) {
         _key = key;
         _render();
     }
-    painter.drawImage(QPointF(0, 0), _image);
+    banded::draw(painter, QPoint(0, 0), _image);
 }
 
 // From the window down to the control's parent: each ancestor's own painting, then the siblings

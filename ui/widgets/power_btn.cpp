@@ -3,6 +3,8 @@
 #include "ui/accessible_controls.h"
 #include "ui/frame_clock.h"
 #include "ui/widgets/backdrop.h"
+#include "ui/widgets/banded_paint.h"
+#include "ui/widgets/power_glow.h"
 
 #include <QPainter>
 #include <QRadialGradient>
@@ -40,7 +42,19 @@ PowerBtn::PowerBtn(QWidget* parent) : QPushButton(parent) {
     setFixedSize(72, 72);
     setCursor(Qt::PointingHandCursor);
     _backdrop = new Backdrop(this);
-    _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
+    _glow = new PowerGlow(this);
+    _timer = new Animation(
+        this, frame_ms, Pace::fast, [this] { _tick(); }, [this] { _show(); });
+}
+
+PowerBtn::~PowerBtn() {
+    delete _glow; // it may live on an ancestor
+}
+
+void PowerBtn::_show() {
+    update();
+    if (_glow)
+        _glow->follow(_on);
 }
 
 void PowerBtn::toggle() {
@@ -49,7 +63,7 @@ void PowerBtn::toggle() {
         _timer->start();
     else
         _timer->stop();
-    update();
+    _show();
     accessible_controls::state_changed(this);
 }
 
@@ -67,8 +81,8 @@ void PowerBtn::paintEvent(QPaintEvent*) {
     if (_on)
         _paint(p);
     else
-        p.drawImage(QPointF(0, 0),
-                    _pictures.picture(0, size(), devicePixelRatioF(), [this](QPainter& q) { _paint(q); }));
+        banded::draw(p, QPoint(0, 0),
+                     _pictures.picture(0, size(), devicePixelRatioF(), [this](QPainter& q) { _paint(q); }));
 }
 
 void PowerBtn::_paint(QPainter& p) const {

@@ -2,12 +2,14 @@
 
 #include "ui/widgets/picture_cache.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace ui {
 
 class Animation;
 class Backdrop;
+class PowerGlow;
 
 // The round power switch of the generator panel. Its owner calls toggle() on a click; on,
 // it lights up with a pulsing aura, three turning dashed rings and five circling sparks.
@@ -15,6 +17,7 @@ class PowerBtn : public QPushButton {
     Q_OBJECT
 public:
     explicit PowerBtn(QWidget* parent = nullptr);
+    ~PowerBtn() override;
 
     // Flips the switch and shows the new state at once. (Hides QAbstractButton::toggle:
     // the button is not checkable and this is its only switch.)
@@ -26,6 +29,7 @@ protected:
 
 private:
     friend class WidgetTestAccess;
+    friend class PowerGlow;
 
     bool _on = false;
     double _ring_phase = 0.0;
@@ -35,10 +39,13 @@ private:
     Animation* _timer = nullptr;
     // Opaque over a kept picture of what lies under it, so its parents are not repainted each frame.
     Backdrop* _backdrop = nullptr;
-    // Off, the button repaints the same picture every frame.
+    // Lit, the glow reaches past the button's square.
+    QPointer<PowerGlow> _glow;
+    // Off, the button shows one picture.
     PictureCache _pictures;
 
     void _tick();
+    void _show();
     void _paint(QPainter& p) const;
 };
 
