@@ -12,6 +12,7 @@
 #include "core/crypto.h"
 #include "core/store.h"
 #include "core/vault.h"
+#include "cpu_time.h"
 #include "resident_memory.h"
 #include "support/dashboard_test_access.h"
 #include "ui/dashboard.h"
@@ -188,21 +189,27 @@ void BM_scroll_longest_frame(benchmark::State& state) {
     inst.paint();
     QScrollBar* bar = inst.list().verticalScrollBar();
     std::vector<double> frames;
+    std::vector<double> cpu; // the process's own time in each frame: what a busy machine does not add
     for (auto _ : state) {
         bar->setValue(0);
         inst.paint();
         while (bar->value() < bar->maximum()) {
             QElapsedTimer clock;
             clock.start();
+            const double cpu_start = bench::process_cpu_seconds();
             bar->setValue(bar->value() + 9 * bar->singleStep());
             inst.paint();
             frames.push_back(ms_since(clock));
+            cpu.push_back((bench::process_cpu_seconds() - cpu_start) * 1e3);
         }
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(cpu.begin(), cpu.end());
     state.counters["longest_frame_ms"] = frames.back();
     state.counters["p99_frame_ms"] = frames[frames.size() * 99 / 100];
     state.counters["median_frame_ms"] = frames[frames.size() / 2];
+    state.counters["longest_frame_cpu_ms"] = cpu.back();
+    state.counters["median_frame_cpu_ms"] = cpu[cpu.size() / 2];
     state.counters["frames"] = static_cast<double>(frames.size());
     state.counters["live_widgets"] = inst.list().widget_count();
     inst.clear_search();
