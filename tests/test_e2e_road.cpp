@@ -56,16 +56,6 @@ QString clipboard_text() {
     return QGuiApplication::clipboard()->text();
 }
 
-// Answers the next message box: checks its title and text, then presses its default button.
-[[nodiscard]] ModalAnswer expect_message(const QString& title, const QString& message) {
-    return when_modal<QMessageBox>(
-        [message](QMessageBox* box) {
-            QCOMPARE(box->text(), message);
-            box->accept();
-        },
-        title);
-}
-
 // A text as a JSON string value.
 QString quoted(const QString& value) {
     return QString::fromStdString(core::json::dump_oneline(core::json::to_utf8(value)));

@@ -1,5 +1,6 @@
 #include "core/audit.h"
 #include "core/vault.h"
+#include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
 #include "support/pending_timers.h"
 #include "support/store_files.h"
@@ -18,20 +19,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-namespace ui {
-
-class DashboardTestAccess {
-public:
-    static QLineEdit* search(Dashboard& d) { return d._search; }
-    static QString count(Dashboard& d) { return d._entry_count->text(); }
-    static void refresh(Dashboard& d) { d._refresh_vault(); }
-    static void create_new_vault(Dashboard& d) { d._create_new_vault(); }
-    static void import_vault(Dashboard& d) { d._import_vault(); }
-    static void export_vault(Dashboard& d) { d._export_vault(); }
-};
-
-} // namespace ui
-
 using ui::DashboardTestAccess;
 using ui::VaultTestAccess;
 using namespace testing_support;
@@ -48,17 +35,6 @@ QStringList labels(const ui::Dashboard& dash) {
 
 void press(QWidget* widget, Qt::MouseButton button = Qt::LeftButton) {
     QTest::mousePress(widget, button, Qt::NoModifier, QPoint(4, 4));
-}
-
-// Answers the next message box: checks its title and text, then presses its default button.
-void expect_message(const QString& title, const QString& message) {
-    when_modal([title, message](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        QVERIFY(box);
-        QCOMPARE(box->windowTitle(), title);
-        QCOMPARE(box->text(), message);
-        box->accept();
-    });
 }
 
 // Save to Vault of the generator panel, with a generated password in its field.
@@ -120,28 +96,24 @@ private slots:
         Home h;
         ui::Dashboard dash;
         dash.show();
-        when_modal([](QWidget* dialog) {
-            auto* save = qobject_cast<ui::SaveToVaultDialog*>(dialog);
-            QVERIFY(save);
+        ModalAnswer answer = when_modal<ui::SaveToVaultDialog>([](ui::SaveToVaultDialog* save) {
             QCOMPARE(VaultTestAccess::selected(*save), core::vault::DEFAULT_VAULT_ID);
             VaultTestAccess::site(*save)->setText(QStringLiteral("github.com"));
-            button_with_text(dialog, QStringLiteral("Save Password"))->click();
+            button_with_text(save, QStringLiteral("Save Password"))->click();
         });
         save_generated(dash, QStringLiteral("Gen3rated!"));
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         QCOMPARE(header_names(dash), QStringList({QStringLiteral("Not Stored Yet:1")}));
 
-        when_modal([](QWidget* dialog) {
-            auto* save = qobject_cast<ui::SaveToVaultDialog*>(dialog);
+        answer = when_modal<ui::SaveToVaultDialog>([](ui::SaveToVaultDialog* save) {
             VaultTestAccess::site(*save)->setText(QStringLiteral("mail"));
             VaultTestAccess::user(*save)->setText(QStringLiteral("me@example.org"));
-            when_modal([](QWidget* create) {
-                VaultTestAccess::name(*qobject_cast<ui::CreateVaultDialog*>(create))
-                    ->setText(QStringLiteral("Personal"));
+            ModalAnswer create_answer = when_modal<ui::CreateVaultDialog>([](ui::CreateVaultDialog* create) {
+                VaultTestAccess::name(*create)->setText(QStringLiteral("Personal"));
                 button_with_text(create, QStringLiteral("Create Vault"))->click();
             });
-            button_with_text(dialog, QStringLiteral("  + Create New Vault"))->click();
-            button_with_text(dialog, QStringLiteral("Save Password"))->click();
+            button_with_text(save, QStringLiteral("  + Create New Vault"))->click();
+            button_with_text(save, QStringLiteral("Save Password"))->click();
         });
         save_generated(dash, QStringLiteral("Gen3rated!"));
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("2 entries"));
@@ -371,8 +343,8 @@ private slots:
         dash.show();
         DashboardTestAccess::search(dash)->setText(QStringLiteral("t"));
         QPointer<ui::VaultRow> row = listed<ui::VaultRow>(dash).first();
-        when_modal(
-            [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
+        ModalAnswer answer = when_modal<QMessageBox>(
+            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, QStringLiteral("Delete Entry"));
         VaultTestAccess::remove(*row);
         QVERIFY(row); // the row outlives its own handler: the list keeps it for later use
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("0 entries"));
@@ -389,11 +361,9 @@ private slots:
         vault.save_entry(QStringLiteral("s1"), QString(), QStringLiteral("1"));
         ui::Dashboard dash;
         dash.show();
-        when_modal([](QWidget* create) {
-            VaultTestAccess::name(*qobject_cast<ui::CreateVaultDialog*>(create))
-                ->setText(QStringLiteral("  Work  "));
-            VaultTestAccess::description(*qobject_cast<ui::CreateVaultDialog*>(create))
-                ->setText(QStringLiteral(" d "));
+        ModalAnswer answer = when_modal<ui::CreateVaultDialog>([](ui::CreateVaultDialog* create) {
+            VaultTestAccess::name(*create)->setText(QStringLiteral("  Work  "));
+            VaultTestAccess::description(*create)->setText(QStringLiteral(" d "));
             button_with_text(create, QStringLiteral("Create Vault"))->click();
         });
         DashboardTestAccess::create_new_vault(dash);
@@ -414,18 +384,18 @@ private slots:
         QVERIFY(pencil && !pencil->isHidden());
         QCOMPARE(pencil->toolTip(), QStringLiteral("Edit vault"));
 
-        when_modal([](QWidget* edit) {
-            VaultTestAccess::name(*qobject_cast<ui::EditVaultDialog*>(edit))
-                ->setText(QStringLiteral("Office"));
+        answer = when_modal<ui::EditVaultDialog>([](ui::EditVaultDialog* edit) {
+            VaultTestAccess::name(*edit)->setText(QStringLiteral("Office"));
             button_with_text(edit, QStringLiteral("Save Changes"))->click();
         });
         pencil->click();
         QCOMPARE(header_names(dash),
                  QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Office:3")}));
 
-        when_modal([](QWidget* edit) {
-            when_modal(
-                [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click(); });
+        answer = when_modal<ui::EditVaultDialog>([](ui::EditVaultDialog* edit) {
+            ModalAnswer confirm =
+                when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+                                        QStringLiteral("Delete Vault"));
             button_with_text(edit, QStringLiteral("Delete This Vault"))->click();
         });
         VaultTestAccess::pencil(*listed<ui::VaultGroupHeader>(dash)[1])->click();
@@ -443,22 +413,23 @@ private slots:
         const QString file = h.home.path() + QStringLiteral("/backup.json");
 
         ui::file_chooser::queue_answer(file);
-        expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
+        ModalAnswer message =
+            expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
         DashboardTestAccess::export_vault(dash);
         QVERIFY(QFile::exists(file));
 
         // Everything in the file is already here.
         ui::file_chooser::queue_answer(file);
-        expect_message(QStringLiteral("Import Complete"),
-                       QStringLiteral("Imported 0 entries.\nSkipped 2 (duplicates or invalid)."));
+        message = expect_message(QStringLiteral("Import Complete"),
+                                 QStringLiteral("Imported 0 entries.\nSkipped 2 (duplicates or invalid)."));
         DashboardTestAccess::import_vault(dash);
 
         vault.delete_entry(0);
         DashboardTestAccess::refresh(dash);
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         ui::file_chooser::queue_answer(file);
-        expect_message(QStringLiteral("Import Complete"),
-                       QStringLiteral("Imported 1 entries.\nSkipped 1 (duplicates or invalid)."));
+        message = expect_message(QStringLiteral("Import Complete"),
+                                 QStringLiteral("Imported 1 entries.\nSkipped 1 (duplicates or invalid)."));
         DashboardTestAccess::import_vault(dash);
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("2 entries"));
 
@@ -467,12 +438,12 @@ private slots:
         bad.write(R"({"app": "QuillVane"})");
         bad.close();
         ui::file_chooser::queue_answer(bad.fileName());
-        expect_message(QStringLiteral("Import Complete"),
-                       QStringLiteral("Import failed:\nUnrecognised file format."));
+        message = expect_message(QStringLiteral("Import Complete"),
+                                 QStringLiteral("Import failed:\nUnrecognised file format."));
         DashboardTestAccess::import_vault(dash);
 
         ui::file_chooser::queue_answer(h.home.path() + QStringLiteral("/no/such/folder/x.json"));
-        expect_message(QStringLiteral("Export"), QStringLiteral("Export failed."));
+        message = expect_message(QStringLiteral("Export"), QStringLiteral("Export failed."));
         DashboardTestAccess::export_vault(dash);
 
         // A cancelled file dialog does nothing.

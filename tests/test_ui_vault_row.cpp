@@ -308,14 +308,12 @@ private slots:
         Fixture f;
         f.make(entry_with_site(QStringLiteral("old")));
         f.save(QStringLiteral("old"), QStringLiteral("me"), QStringLiteral("pw"));
-        when_modal([](QWidget* dialog) {
-            auto* edit = qobject_cast<ui::EditEntryDialog*>(dialog);
-            QVERIFY(edit);
+        ModalAnswer answer = when_modal<ui::EditEntryDialog>([](ui::EditEntryDialog* edit) {
             QCOMPARE(VaultTestAccess::edit_password(*edit)->echoMode(), QLineEdit::Password);
             VaultTestAccess::edit_site(*edit)->setText(QStringLiteral("  new site "));
             VaultTestAccess::edit_user(*edit)->setText(QString());
             VaultTestAccess::edit_password(*edit)->setText(QStringLiteral(" pw2 "));
-            button_with_text(dialog, QStringLiteral("Save Changes"))->click();
+            button_with_text(edit, QStringLiteral("Save Changes"))->click();
         });
         VaultTestAccess::edit(*f.row);
         const core::Json stored = f.vault->load().at(0);
@@ -324,7 +322,8 @@ private slots:
         QCOMPARE(core::json::text(stored, "password"), QStringLiteral(" pw2 "));
         QCOMPARE(f.refreshes, 1);
 
-        when_modal([](QWidget* dialog) { button_with_text(dialog, QStringLiteral("Cancel"))->click(); });
+        answer = when_modal<ui::EditEntryDialog>(
+            [](ui::EditEntryDialog* edit) { button_with_text(edit, QStringLiteral("Cancel"))->click(); });
         VaultTestAccess::edit(*f.row);
         QCOMPARE(f.refreshes, 1);
     }
@@ -334,16 +333,16 @@ private slots:
         f.make(entry_with_site(QStringLiteral("site")));
         f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
         const QByteArray before = raw_file(QStringLiteral("vault.json"));
-        when_modal([](QWidget* dialog) { button_with_text(dialog, QStringLiteral("Move Here"))->click(); });
+        ModalAnswer answer = when_modal<ui::MoveVaultDialog>(
+            [](ui::MoveVaultDialog* move) { button_with_text(move, QStringLiteral("Move Here"))->click(); });
         VaultTestAccess::move(*f.row);
         QCOMPARE(f.refreshes, 1);
         QCOMPARE(raw_file(QStringLiteral("vault.json")), before);
 
         const QString work = core::json::text(core::vault::create_group(QStringLiteral("Work")), "id");
-        when_modal([work](QWidget* dialog) {
-            auto* move = qobject_cast<ui::MoveVaultDialog*>(dialog);
+        answer = when_modal<ui::MoveVaultDialog>([work](ui::MoveVaultDialog* move) {
             VaultTestAccess::button_of(*move, work)->click();
-            button_with_text(dialog, QStringLiteral("Move Here"))->click();
+            button_with_text(move, QStringLiteral("Move Here"))->click();
         });
         VaultTestAccess::move(*f.row);
         QCOMPARE(f.refreshes, 2);
@@ -355,9 +354,7 @@ private slots:
         f.make(entry_with_site(QStringLiteral("site")));
         f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
         // Enter at once answers with the default button, which must be Cancel.
-        when_modal([](QWidget* modal) {
-            auto* box = qobject_cast<QMessageBox*>(modal);
-            QVERIFY(box);
+        ModalAnswer answer = when_modal<QMessageBox>([](QMessageBox* box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Delete Entry"));
             QCOMPARE(box->text(), QStringLiteral("Delete 'site' from vault?"));
             QCOMPARE(box->icon(), QMessageBox::NoIcon);
@@ -368,8 +365,8 @@ private slots:
         QCOMPARE(f.vault->load().size(), std::size_t(1));
         QCOMPARE(f.refreshes, 0);
 
-        when_modal(
-            [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
+        answer = when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+                                         QStringLiteral("Delete Entry"));
         VaultTestAccess::remove(*f.row);
         QCOMPARE(f.vault->load().size(), std::size_t(0));
         QCOMPARE(f.refreshes, 1);
@@ -380,11 +377,12 @@ private slots:
         f.make(entry_with_site(QStringLiteral("site")));
         f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
         put_raw_file(QStringLiteral("vault.json"), QByteArrayLiteral("QVS\x01 damaged"));
-        when_modal(
-            [](QWidget* dialog) { button_with_text(dialog, QStringLiteral("Save Changes"))->click(); });
+        ModalAnswer answer = when_modal<ui::EditEntryDialog>([](ui::EditEntryDialog* edit) {
+            button_with_text(edit, QStringLiteral("Save Changes"))->click();
+        });
         VaultTestAccess::edit(*f.row);
-        when_modal(
-            [](QWidget* modal) { qobject_cast<QMessageBox*>(modal)->button(QMessageBox::Yes)->click(); });
+        answer = when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
+                                         QStringLiteral("Delete Entry"));
         VaultTestAccess::remove(*f.row);
         QCOMPARE(f.refreshes, 0);
         QCOMPARE(raw_file(QStringLiteral("vault.json")), QByteArrayLiteral("QVS\x01 damaged"));

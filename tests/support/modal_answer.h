@@ -7,12 +7,14 @@
 //
 // Only a window of the named class (and, when given, of that window title) is answered; any other
 // modal window is left alone. The answer runs once the window is shown, from the event loop the
-// window runs in. When the returned ModalAnswer goes out of scope and the window has not been
-// answered, it waits for it up to a timeout and then fails the test.
+// window runs in. When the window has not appeared within TIMEOUT_MS, the test fails (and a modal
+// window of another kind that blocks the flow meanwhile is closed, so the flow returns); the
+// returned ModalAnswer, going out of scope, waits for the window up to that time.
 
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -28,20 +30,21 @@ class ModalAnswer {
 public:
     static constexpr int TIMEOUT_MS = 5000;
 
+    ModalAnswer() = default;
     ModalAnswer(const ModalAnswer&) = delete;
     ModalAnswer& operator=(const ModalAnswer&) = delete;
     ModalAnswer(ModalAnswer&&) = default;
-    ModalAnswer& operator=(ModalAnswer&&) = default;
-
-    ~ModalAnswer() {
-        if (!_state)
-            return;
-        if (!_state->answered && !QTest::qWaitFor([this] { return _state->answered; }, TIMEOUT_MS)) {
-            const QByteArray message = "the modal window " + _state->name + " did not appear";
-            QTest::qFail(message.constData(), _state->where.file_name(), int(_state->where.line()));
+    // A test that answers several windows in turn reuses one variable: the window answered before
+    // is checked first.
+    ModalAnswer& operator=(ModalAnswer&& other) {
+        if (this != &other) {
+            _finish();
+            _state = std::move(other._state);
         }
-        delete _state->watcher;
+        return *this;
     }
+
+    ~ModalAnswer() { _finish(); }
 
     // Whether the named window was shown and answered.
     bool answered() const { return _state && _state->answered; }
@@ -52,8 +55,18 @@ public:
         auto state = std::make_shared<State>();
         state->name = std::move(name);
         state->where = where;
-        state->watcher = new Watcher(state, std::move(matches), std::move(answer));
-        qApp->installEventFilter(state->watcher);
+        auto* watcher = new Watcher(state, std::move(matches), std::move(answer));
+        state->watcher = watcher;
+        qApp->installEventFilter(watcher);
+        // Another modal window that blocks the flow would keep the check below from ever running.
+        QTimer::singleShot(TIMEOUT_MS, watcher, [state] {
+            if (state->answered)
+                return;
+            state->timed_out = true;
+            state->fail();
+            if (QWidget* blocking = QApplication::activeModalWidget())
+                blocking->close();
+        });
         return ModalAnswer(state);
     }
 
@@ -63,7 +76,13 @@ private:
         QByteArray name;
         std::source_location where;
         bool answered = false;
+        bool timed_out = false;
         QPointer<QObject> watcher;
+
+        void fail() const {
+            const QByteArray message = "the modal window " + name + " did not appear";
+            QTest::qFail(message.constData(), where.file_name(), int(where.line()));
+        }
     };
 
     class Watcher : public QObject {
@@ -99,6 +118,16 @@ private:
 
     explicit ModalAnswer(std::shared_ptr<State> state) : _state(std::move(state)) {}
 
+    void _finish() {
+        if (!_state)
+            return;
+        if (!_state->answered && !_state->timed_out &&
+            !QTest::qWaitFor([this] { return _state->answered || _state->timed_out; }, TIMEOUT_MS))
+            _state->fail();
+        delete _state->watcher;
+        _state.reset();
+    }
+
     std::shared_ptr<State> _state;
 };
 
@@ -115,6 +144,18 @@ template <typename Window>
             return dynamic_cast<Window*>(window) && (title.isEmpty() || window->windowTitle() == title);
         },
         [answer](QWidget* window) { answer(static_cast<Window*>(window)); }, where);
+}
+
+// Answers the message box of that title: checks its text, then accepts it as its default button does.
+[[nodiscard]] inline ModalAnswer
+expect_message(const QString& title, const QString& message,
+               std::source_location where = std::source_location::current()) {
+    return when_modal<QMessageBox>(
+        [message](QMessageBox* box) {
+            QCOMPARE(box->text(), message);
+            box->accept();
+        },
+        title, where);
 }
 
 // The push button of a window whose text is `text` (nullptr when none).

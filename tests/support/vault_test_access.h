@@ -14,13 +14,10 @@
 #include "ui/widgets/vault_group_header.h"
 #include "ui/widgets/vault_row.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStringList>
-#include <QTimer>
-#include <functional>
 
 namespace ui {
 
@@ -88,26 +85,6 @@ struct VaultTestAccess {
 };
 
 } // namespace ui
-
-namespace testing_support {
-
-// Left for the vault list tests until they name their dialogs (see modal_answer.h).
-// Runs `answer` on the next modal window once it is up (a dialog or message box opened by the
-// code under test), polling the event loop; the flow then continues where exec() returns.
-inline void when_modal(std::function<void(QWidget*)> answer) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            answer(modal);
-        }
-    });
-    poll->start();
-}
-
-} // namespace testing_support
 
 inline bool ui::VaultTestAccess::hover_running(const VaultRow& row) {
     return row._hover_timer->isActive();
