@@ -3,6 +3,7 @@
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
+#include "support/login_test_access.h"
 #include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
@@ -25,15 +26,6 @@
 #include <QTimer>
 #include <QtTest>
 #include <optional>
-
-namespace ui {
-
-class LoginTestAccess {
-public:
-    static QString status(const LoginWindow& w) { return w._status->text(); }
-};
-
-} // namespace ui
 
 using Access = ui::DashboardTestAccess;
 using testing_support::type_and_unlock;

@@ -1,5 +1,6 @@
 #include "core/store.h"
 #include "core/vault_settings.h"
+#include "support/login_test_access.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/login.h"
@@ -14,23 +15,6 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
-
-namespace ui {
-
-class LoginTestAccess {
-public:
-    static QString status(const LoginWindow& w) { return w._status->text(); }
-    static QString sub(const LoginWindow& w) { return w._sub->text(); }
-    static QPushButton* wipe_btn(const LoginWindow& w) { return w._wipe_btn; }
-    static bool first_run(const LoginWindow& w) { return w._first_run; }
-    static bool dragging(const LoginWindow& w) { return w._drag.drag_pos().has_value(); }
-    static void typewriter(LoginWindow& w) { w._typewriter(); }
-    static void type_step(LoginWindow& w) { w._type_step(); }
-    static bool typing(const LoginWindow& w) { return w._type_timer->isActive(); }
-    static void wipe(LoginWindow& w) { w._wipe(); }
-};
-
-} // namespace ui
 
 using ui::LoginTestAccess;
 using ui::LoginWindow;
