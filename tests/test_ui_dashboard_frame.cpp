@@ -5,9 +5,9 @@
 #include "support/e2e_steps.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/card_border.h"
 #include "ui/dashboard.h"
 #include "ui/frame_clock.h"
+#include "ui/look/card_border.h"
 #include "ui/widgets/glow_card.h"
 
 #include <QApplication>

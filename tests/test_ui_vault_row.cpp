@@ -2,8 +2,8 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/colour.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/colour.h"
 #include "ui/widgets/vault_group_header.h"
 
 #include <QClipboard>

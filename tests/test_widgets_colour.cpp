@@ -1,5 +1,5 @@
 #include "support/test_home.h"
-#include "ui/colour.h"
+#include "ui/look/colour.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "ui/action_guard.h"
 
-#include "ui/theme.h"
+#include "ui/look/theme.h"
 
 #include <QLabel>
 #include <QMessageBox>

@@ -2,8 +2,8 @@
 
 #include "core/clock.h"
 #include "core/vault_settings.h"
-#include "ui/card_border.h"
 #include "ui/frame_clock.h"
+#include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
 #include "ui/secret_text.h"

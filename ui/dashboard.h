@@ -3,7 +3,7 @@
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
 #include "ui/kept_setting.h"
-#include "ui/theme.h"
+#include "ui/look/theme.h"
 #include "ui/window_drag.h"
 
 #include <QIcon>

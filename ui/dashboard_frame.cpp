@@ -2,7 +2,7 @@
 
 #include "app/resources.h"
 #include "core/vault_settings.h"
-#include "ui/card_border.h"
+#include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/style_texts.h"
 #include "ui/look/widget_makers.h"

@@ -9,7 +9,7 @@
 #include "ui/file_chooser.h"
 #include "ui/list/vault_list_model.h"
 #include "ui/list/vault_list_view.h"
-#include "ui/theme.h"
+#include "ui/look/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

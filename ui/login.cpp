@@ -7,9 +7,9 @@
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
 #include "ui/look/style_texts.h"
+#include "ui/look/theme.h"
 #include "ui/look/widget_makers.h"
 #include "ui/secret_text.h"
-#include "ui/theme.h"
 
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>

@@ -1,8 +1,8 @@
 #include "ui/dialogs/password_view_dialog.h"
 
 #include "ui/clipboard.h"
-#include "ui/colour.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/colour.h"
 #include "ui/one_shot.h"
 #include "ui/secret_text.h"
 #include "ui/widgets/elided_text.h"

@@ -3,7 +3,7 @@
 #include "core/vault_groups.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/look/style_texts.h"
-#include "ui/theme.h"
+#include "ui/look/theme.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/colour.h"
+#include "ui/look/colour.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "ui/card_border.h"
+#include "ui/look/card_border.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "ui/colour.h"
+#include "ui/look/colour.h"
 
 #include "core/crypto.h"
 

@@ -1,4 +1,4 @@
-#include "ui/theme.h"
+#include "ui/look/theme.h"
 
 #include "core/clock.h"
 #include "core/vault_settings.h"

@@ -2,7 +2,7 @@
 
 #include "ui/frame_clock.h"
 
-#include "ui/colour.h"
+#include "ui/look/colour.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -2,13 +2,13 @@
 
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
-#include "ui/colour.h"
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/list/focus_mark.h"
 #include "ui/list/site_swatch.h"
+#include "ui/look/colour.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>
