@@ -1,0 +1,64 @@
+// The tests' modal helper: it answers only the window it names and leaves any other alone.
+#include "support/modal_answer.h"
+#include "support/test_home.h"
+
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QtTest>
+
+using testing_support::ModalAnswer;
+using testing_support::when_modal;
+
+class TestUiModalAnswer : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A modal window of another class, or of the named class with another title, is not answered.
+    void answers_only_the_window_it_names() {
+        testing_support::TestHome home;
+        QStringList answered;
+        ModalAnswer answer = when_modal<QMessageBox>(
+            [&answered](QMessageBox* box) {
+                answered << box->text();
+                box->accept();
+            },
+            QStringLiteral("Wanted"));
+
+        QInputDialog other_class;
+        QTimer::singleShot(0, &other_class, [&other_class] { other_class.reject(); });
+        QCOMPARE(other_class.exec(), int(QDialog::Rejected));
+
+        QMessageBox other_title(QMessageBox::NoIcon, QStringLiteral("Unwanted"), QStringLiteral("no"),
+                                QMessageBox::Ok | QMessageBox::Cancel);
+        QTimer::singleShot(0, &other_title, [&other_title] { other_title.reject(); });
+        other_title.exec();
+        QVERIFY(!answer.answered());
+        QVERIFY(answered.isEmpty());
+
+        QMessageBox wanted(QMessageBox::NoIcon, QStringLiteral("Wanted"), QStringLiteral("yes"),
+                           QMessageBox::Ok);
+        wanted.exec();
+        QVERIFY(answer.answered());
+        QCOMPARE(answered, QStringList{QStringLiteral("yes")});
+    }
+
+    // A variable reused for the next window first checks that the one before was answered.
+    void answers_in_turn() {
+        testing_support::TestHome home;
+        int answers = 0;
+        ModalAnswer answer = when_modal<QMessageBox>([&answers](QMessageBox* box) {
+            ++answers;
+            box->accept();
+        });
+        QMessageBox(QMessageBox::NoIcon, QStringLiteral("One"), QStringLiteral("1"), QMessageBox::Ok).exec();
+        answer = when_modal<QMessageBox>([&answers](QMessageBox* box) {
+            ++answers;
+            box->accept();
+        });
+        QMessageBox(QMessageBox::NoIcon, QStringLiteral("Two"), QStringLiteral("2"), QMessageBox::Ok).exec();
+        QCOMPARE(answers, 2);
+    }
+};
+
+QTEST_MAIN(TestUiModalAnswer)
+#include "test_ui_modal_answer.moc"
