@@ -1,5 +1,7 @@
 #include "ui/widgets/glow_card.h"
 
+#include <cstring>
+
 #include "ui/widgets/banded_paint.h"
 #include "ui/widgets/card_shape.h"
 #include "ui/widgets/glow_halo.h"
@@ -9,6 +11,7 @@
 #include <QPainterPath>
 #include <QStyleOption>
 #include <algorithm>
+#include <cstring>
 
 namespace ui {
 
@@ -60,7 +63,12 @@ void GlowCard::set_look(const std::optional<CardLook>& look) {
         update();
     } else if (had_look != _look.has_value() || (_look && _look->background != old_background)) {
         ++_revision;
-        update();
+        // The sheet's look handed over to the same look painted here (the border's first step)
+        // leaves the inside as it was: repainting the whole window for it would stall a frame.
+        if (_inside_unchanged())
+            card_shape::update_in_pieces(this, _edge_region());
+        else
+            update();
     } else {
         card_shape::update_in_pieces(this, _edge_region());
     }
@@ -136,6 +144,28 @@ void GlowCard::_ensure_base() {
         pixels.setDevicePixelRatio(ratio);
         _edge_base.push_back({area, pixels});
     }
+}
+
+bool GlowCard::_inside_unchanged() {
+    if (!_base_key)
+        return false;
+    const QImage before = _base;
+    _ensure_base();
+    if (_base.size() != before.size())
+        return false;
+    const qreal ratio = _base.devicePixelRatio();
+    for (const QRect& area : QRegion(rect()).subtracted(_edge_region())) {
+        const QRect device =
+            QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio)
+                .toAlignedRect()
+                .intersected(_base.rect());
+        const auto bytes = static_cast<std::size_t>(device.width()) * 4;
+        for (int y = device.top(); y <= device.bottom(); ++y)
+            if (std::memcmp(before.constScanLine(y) + device.left() * 4,
+                            _base.constScanLine(y) + device.left() * 4, bytes) != 0)
+                return false;
+    }
+    return true;
 }
 
 void GlowCard::_paint_base(const BaseKey& key) {

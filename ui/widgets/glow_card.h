@@ -103,6 +103,8 @@ private:
 
     const QRegion& _edge_region();
     void _ensure_base();
+    // Whether the inside of the card, off its edge band, paints as it did before the last change.
+    bool _inside_unchanged();
     void _paint_base(const BaseKey& key);
     void _ensure_arcs();
     void _paint_scan_lines(QPainter& painter) const;
