@@ -23,6 +23,16 @@ using ui::DashboardTestAccess;
 
 namespace {
 
+// Counts the paints of a widget.
+class PaintCounter : public QWidget {
+public:
+    using QWidget::QWidget;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
+};
+
 // A fresh home with a master password, so the main window's entry store can open.
 struct UnlockedHome {
     testing_support::TestHome home;
@@ -53,6 +63,8 @@ private slots:
     void alpha_written_with_two_decimals();
     void card_paints_its_own_border_and_glow();
     void card_without_style_takes_the_sheet_look();
+    void first_border_step_repaints_the_inside_only_when_it_changes_data();
+    void first_border_step_repaints_the_inside_only_when_it_changes();
     void blood_theme_keeps_a_fixed_glow();
     void theme_is_looked_at_once_a_second();
     void unreadable_theme_keeps_the_last_one_and_is_told_once();
@@ -151,6 +163,38 @@ void TestDashboardFrame::card_without_style_takes_the_sheet_look() {
     qApp->setStyleSheet(QString());
     QCOMPARE(image.pixelColor(8, 330), QColor(0x40, 0x50, 0x60));
     QCOMPARE(image.pixelColor(9, 330), QColor(0x10, 0x20, 0x30));
+}
+
+void TestDashboardFrame::first_border_step_repaints_the_inside_only_when_it_changes_data() {
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<bool>("inside_repainted");
+    QTest::newRow("the sheet's background, the border's own") << QStringLiteral("#060410") << false;
+    QTest::newRow("another background") << QStringLiteral("#102030") << true;
+}
+
+void TestDashboardFrame::first_border_step_repaints_the_inside_only_when_it_changes() {
+    QFETCH(QString, background);
+    QFETCH(bool, inside_repainted);
+    qApp->setStyleSheet(
+        QStringLiteral("QWidget#dashCard{background:%1;border:1px solid rgba(123,47,255,0.55);"
+                       "border-radius:18px;}")
+            .arg(background));
+    QWidget window;
+    window.resize(400, 300);
+    auto* card = new ui::GlowCard(&window);
+    card->setObjectName(QStringLiteral("dashCard"));
+    card->setGeometry(8, 8, 384, 284);
+    auto* inside = new PaintCounter(card);
+    inside->setGeometry(100, 100, 100, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(inside->paints > 0);
+    inside->paints = 0;
+    card->set_look(ui::border_look(ui::border_colour(0.0)));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    qApp->setStyleSheet(QString());
+    QCOMPARE(inside->paints > 0, inside_repainted);
 }
 
 void TestDashboardFrame::blood_theme_keeps_a_fixed_glow() {
