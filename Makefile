@@ -60,7 +60,7 @@ test-asan: deps
 # $(OUT)-fuzz/crashes/<target>/; copy it into tests/data/fuzz/<target>/ to keep it as a test.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := json_reader sealed_reader import_reader
-# The reader's run also mutates inputs of a megabyte and more (its corpus holds a 1.1 MB store).
+# The reader's run also mutates inputs of a megabyte and more (its corpus gets a 1.1 MB store).
 FUZZ_LARGE_TARGET := json_reader
 FUZZ_LARGE_BYTES := 1200000
 fuzz: PACKAGES += clang libclang-rt-14-dev
@@ -69,6 +69,7 @@ fuzz: deps
 	cmake --build $(OUT)-fuzz -j $(JOBS) $(addprefix --target fuzz_,$(FUZZ_TARGETS))
 	@for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(OUT)-fuzz/corpus/$$t $(OUT)-fuzz/crashes/$$t; \
+	  [ $$t != $(FUZZ_LARGE_TARGET) ] || sh fuzz/make_large_seed.sh $(OUT)-fuzz/corpus/$$t/seed_large_vault.json; \
 	  echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	  len=; [ $$t = $(FUZZ_LARGE_TARGET) ] && len=-max_len=$(FUZZ_LARGE_BYTES); \
 	  ./$(OUT)-fuzz/fuzz/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 $$len \
