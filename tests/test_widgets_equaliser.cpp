@@ -217,7 +217,7 @@ private slots:
         EQWidget eq;
         ui::FrameClock* clock = ui::FrameClock::of(&eq);
         for (int frame = 0; frame < 50; ++frame)
-            clock->advance(ui::FrameClock::SLOW_MS);
+            clock->advance(50);
         // 2500 ms are 178 steps of 14 ms, 1.1 rad a second of idle phase.
         QVERIFY(qAbs(WidgetTestAccess::idle_phase(eq) - 178 * 0.014 * 1.1) < 1e-9);
     }

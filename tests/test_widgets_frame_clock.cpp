@@ -63,7 +63,7 @@ private slots:
         QCOMPARE(control.steps, steps);
     }
 
-    // Fast motion sets the frame rate of the whole window; slow motion alone runs at 20 a second;
+    // Fast motion sets the frame rate of the whole window; slow motion alone runs at 10 a second;
     // nothing running, or the window unseen, runs no frames at all.
     void frame_rate_follows_what_moves() {
         QWidget window;

@@ -14,9 +14,10 @@ namespace ui {
 class Animation;
 
 // How fast something moves on screen: fast motion is shown at up to 60 frames a second, slow
-// motion alone (an idle wave, a breathing glow, a hue cycle) at about 20. Every frame has a fixed
-// cost in Qt (repaint manager, clearing the translucent backing store, the flush), so the count of
-// frames is what an idle window costs.
+// motion alone (an idle wave, a breathing glow, a hue cycle) at 10: its pixel steps land at most
+// 100 ms late, which nobody sees. Every frame has a fixed cost in Qt (repaint manager, clearing the
+// translucent backing store, the flush), so the count of frames is what an idle window costs: at
+// 20 a second the idle window measured 2.5 to 2.7 % of a core under X, at 10 a second 1.5 %.
 enum class Pace { slow, fast };
 
 // The one animation clock of a window. Every animated control of the window advances from its
@@ -26,8 +27,8 @@ enum class Pace { slow, fast };
 class FrameClock : public QObject {
     Q_OBJECT
 public:
-    static constexpr int FAST_MS = 17; // under 60 frames a second
-    static constexpr int SLOW_MS = 50; // 20 frames a second
+    static constexpr int FAST_MS = 17;  // under 60 frames a second
+    static constexpr int SLOW_MS = 100; // 10 frames a second
 
     // The clock of the widget's window, made on first use.
     static FrameClock* of(QWidget* widget);
