@@ -6,11 +6,11 @@
 #include "app/shortcut.h"
 #include "core/store.h"
 #include "ui/accessible_controls.h"
+#include "ui/action_guard.h"
 #include "ui/keyboard_focus.h"
 
 #include <QApplication>
 #include <QStringList>
-#include <cstdio>
 
 namespace {
 
@@ -19,7 +19,7 @@ int launch_app(int argc, char** argv) {
     app::harden_process();
     // A data folder made under a looser umask is made private; a read-only mount only says so.
     if (const auto failure = core::store::tighten_data_dir())
-        std::fprintf(stderr, "QuillVane: %s\n", qPrintable(*failure));
+        ui::report_error(*failure);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     QApplication::setApplicationName(app::APP_NAME);
