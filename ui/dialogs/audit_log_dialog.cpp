@@ -3,6 +3,8 @@
 #include "core/audit.h"
 #include "ui/action_guard.h"
 #include "ui/dialogs/quill_dialog.h"
+#include "ui/look/styles/audit_log_dialog.h"
+#include "ui/look/styles/dialog_parts.h"
 #include "ui/look/widget_makers.h"
 #include "ui/time_text.h"
 
@@ -27,41 +29,17 @@ const QHash<QString, QString> AuditLogDialog::ACTION_ICONS = {
     {QStringLiteral("move_entry"), QStringLiteral("📂")},
 };
 
+using namespace look::audit_log_dialog;
+
 namespace {
 
 constexpr int DETAIL_CHARS = 32;
-
-const char* const HEADER_STYLE =
-    "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0a0518,stop:1 #06030f);"
-    "border-top-left-radius:15px;border-top-right-radius:15px;"
-    "border-bottom:1px solid rgba(168,85,247,0.2);";
-const char* const TITLE_STYLE =
-    "color:#e2d5f8;font-size:14px;font-weight:800;letter-spacing:1px;background:transparent;border:none;";
-const char* const CLEAR_STYLE = "QPushButton{background:rgba(220,30,60,0.08);color:#f87171;"
-                                "border:1px solid rgba(220,30,60,0.22);border-radius:7px;font-size:11px;"
-                                "padding:0 10px;}QPushButton:hover{background:#ff2d6f;color:white;}";
-const char* const CLOSE_STYLE =
-    "QPushButton{padding:0;background:transparent;color:#4a3366;border:none;font-size:13px;"
-    "border-radius:7px;}QPushButton:hover{background:#ff2d6f;color:white;}";
-const char* const SCROLL_STYLE =
-    "QScrollArea{background:#07050f;border:none;}"
-    "QScrollBar:vertical{width:3px;background:transparent;}"
-    "QScrollBar::handle:vertical{background:rgba(123,47,255,0.3);border-radius:2px;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}";
-const char* const EMPTY_STYLE = "color:#2a1a40;font-size:12px;padding:30px;background:transparent;";
-const char* const ROW_STYLE = "QFrame#auditRow{background:rgba(123,47,255,0.05);border:1px solid "
-                              "rgba(123,47,255,0.12);border-radius:9px;}QFrame#auditRow "
-                              "QLabel{background:transparent;border:none;}";
-const char* const GLYPH_STYLE = "font-size:14px;background:transparent;";
-const char* const ACTION_STYLE = "color:#c4b4d8;font-size:12px;font-weight:600;";
-const char* const DETAIL_STYLE = "color:#5a4070;font-size:11px;";
-const char* const TIME_STYLE = "color:#3a2a55;font-size:10px;";
 
 // The log's texts are shown as written, never read as markup.
 QWidget* audit_row(const AuditRowText& text) {
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("auditRow"));
-    row->setStyleSheet(QLatin1String(ROW_STYLE));
+    row->setStyleSheet(ROW_STYLE);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
     line->setSpacing(10);
@@ -70,7 +48,7 @@ QWidget* audit_row(const AuditRowText& text) {
     line->addWidget(glyph);
     line->addWidget(styled_label(text.action, ACTION_STYLE, Qt::PlainText));
     if (!text.detail.isEmpty())
-        line->addWidget(styled_label(text.detail, DETAIL_STYLE, Qt::PlainText));
+        line->addWidget(styled_label(text.detail, look::dialog_parts::DIM_LINE, Qt::PlainText));
     line->addStretch();
     line->addWidget(styled_label(text.time, TIME_STYLE, Qt::PlainText));
     return row;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/edit_entry_dialog.h"
 
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/styles/edit_entry_dialog.h"
 #include "ui/secret_text.h"
 
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@ namespace ui {
 
 using namespace vault_parts;
 using core::json::text;
+using namespace look::edit_entry_dialog;
 
 namespace {
 
@@ -29,7 +31,7 @@ QLineEdit* theme_field(const QString& value, const QString& placeholder) {
 EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent) : QDialog(parent) {
     auto* layout = dialog_layout(this, QStringLiteral("Edit Entry"), 380, 26, 22, 26, 12);
     auto* heading = new QLabel(QStringLiteral("Edit Vault Entry"));
-    heading->setStyleSheet(QStringLiteral("color:#a855f7;font-size:14px;font-weight:700;"));
+    heading->setStyleSheet(HEADING);
     set_letter_spacing(heading, 2);
     layout->addWidget(heading);
 
@@ -49,16 +51,8 @@ EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent) : QDi
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    auto* cancel =
-        button(QStringLiteral("Cancel"), 40,
-               QStringLiteral("QPushButton{background:#1a1230;color:#5a4070;border:1px solid #2a1a40;"
-                              "border-radius:9px;font-weight:600;}"
-                              "QPushButton:hover{color:white;border-color:#7c3aed;}"));
-    auto* save =
-        button(QStringLiteral("Save Changes"), 40,
-               QStringLiteral("QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7c3aed,"
-                              "stop:1 #a855f7);color:white;border:none;border-radius:9px;font-weight:700;}"
-                              "QPushButton:hover{background:#8b5cf6;}"));
+    auto* cancel = button(QStringLiteral("Cancel"), 40, CANCEL_BUTTON);
+    auto* save = button(QStringLiteral("Save Changes"), 40, SAVE_BUTTON);
     save->setDefault(true);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(save, &QPushButton::clicked, this, &QDialog::accept);

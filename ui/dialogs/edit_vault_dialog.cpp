@@ -3,6 +3,7 @@
 #include "core/vault_entries.h"
 #include "ui/action_guard.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/styles/edit_vault_dialog.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -25,12 +26,8 @@ EditVaultDialog::EditVaultDialog(const core::Json& group, QWidget* parent)
           },
           parent),
       _group(group) {
-    auto* del = vault_parts::button(
-        QStringLiteral("Delete This Vault"), 36,
-        QStringLiteral(
-            "QPushButton{background:rgba(220,30,60,0.06);color:#f87171;border:1px solid rgba(220,30,60,0.2);"
-            "border-radius:9px;font-size:11px;font-weight:600;}"
-            "QPushButton:hover{background:#ff2d6f;color:white;border-color:#ff2d6f;}"));
+    auto* del =
+        vault_parts::button(QStringLiteral("Delete This Vault"), 36, look::edit_vault_dialog::DELETE_BUTTON);
     connect(del, &QPushButton::clicked, this, &EditVaultDialog::_do_delete);
     _layout->addWidget(del);
 }

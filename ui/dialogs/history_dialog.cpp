@@ -5,6 +5,9 @@
 #include "ui/clipboard.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/look/periods.h"
+#include "ui/look/styles/dialog_parts.h"
+#include "ui/look/styles/history_dialog.h"
+#include "ui/look/widget_makers.h"
 #include "ui/one_shot.h"
 
 #include <QCloseEvent>
@@ -20,38 +23,15 @@
 
 namespace ui {
 
+using namespace look::history_dialog;
+
 namespace {
 
 constexpr int MAX_DOTS = 10;
 constexpr int SHOWN_WHOLE = 36;
 constexpr int SHOWN_CUT = 34;
 
-const char* const CLEAR_STYLE = "QPushButton{background:rgba(220,30,60,0.08);color:#f87171;"
-                                "border:1px solid rgba(220,30,60,0.25);border-radius:8px;font-size:11px;"
-                                "padding:0 12px;}QPushButton:hover{background:#ff2d6f;color:white;}";
-const char* const EMPTY_CLOSE_STYLE = "QPushButton{background:#1a1230;color:#5a4070;border:1px solid #2a1a40;"
-                                      "border-radius:9px;font-weight:600;}"
-                                      "QPushButton:hover{color:white;border-color:#7b2fff;}";
-const char* const CARD_STYLE =
-    "QFrame#histCard{background:#0d0b1a;border:1px solid rgba(123,47,255,0.3);border-radius:16px;}";
-const char* const ARROW_STYLE = "QPushButton{background:rgba(123,47,255,0.1);color:#9b40f0;"
-                                "border:1px solid rgba(123,47,255,0.25);border-radius:10px;font-size:14px;}"
-                                "QPushButton:hover{background:rgba(123,47,255,0.25);color:white;}";
-const char* const USE_STYLE =
-    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #5b1fcc,stop:1 #9b40f0);"
-    "color:white;border:none;border-radius:10px;font-weight:700;font-size:13px;}"
-    "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7b2fff,stop:1 #b060ff);}";
-const char* const COPY_STYLE =
-    "QPushButton{background:rgba(123,47,255,0.1);color:#9b40f0;"
-    "border:1px solid rgba(123,47,255,0.25);border-radius:9px;font-size:12px;"
-    "font-weight:600;}QPushButton:hover{background:rgba(123,47,255,0.22);color:white;}";
-const char* const CLOSE_STYLE = "QPushButton{background:#110e20;color:#5a4070;border:1px solid #1c1530;"
-                                "border-radius:9px;font-size:12px;font-weight:600;}"
-                                "QPushButton:hover{color:white;border-color:#7b2fff;}";
-const char* const DOT_LIT = "background:#9b40f0;border-radius:4px;";
-const char* const DOT_PLAIN = "background:rgba(123,47,255,0.2);border-radius:4px;";
-
-QPushButton* make_button(const QString& text, const char* style, int height) {
+QPushButton* make_button(const QString& text, const QString& style, int height) {
     QPushButton* button = dialog_button(text, style);
     button->setFixedHeight(height);
     return button;
@@ -87,8 +67,7 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), _history(core::
     layout->setSpacing(14);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(dialog_label(QStringLiteral("Recent Passwords"),
-                                   "color:#9b40f0;font-size:15px;font-weight:800;letter-spacing:1px;"));
+    header->addWidget(styled_label(QStringLiteral("Recent Passwords"), TITLE_STYLE));
     header->addStretch();
     QPushButton* clear_btn = make_button(QStringLiteral("Clear All"), CLEAR_STYLE, 28);
     // No question is asked before clearing, so Enter must never reach this button by accident.
@@ -104,8 +83,8 @@ HistoryDialog::HistoryDialog(QWidget* parent) : QDialog(parent), _history(core::
 }
 
 void HistoryDialog::_build_empty_state() {
-    auto* text = dialog_label(QStringLiteral("No history yet.\nGenerate a password to start tracking."),
-                              "color:#2a1a40;font-size:12px;padding:28px;");
+    auto* text = styled_label(QStringLiteral("No history yet.\nGenerate a password to start tracking."),
+                              EMPTY_TEXT_STYLE);
     text->setAlignment(Qt::AlignCenter);
     layout()->addWidget(text);
     QPushButton* close_btn = make_button(QStringLiteral("Close"), EMPTY_CLOSE_STYLE, 38);
@@ -117,20 +96,19 @@ void HistoryDialog::_build_empty_state() {
 void HistoryDialog::_build_carousel() {
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
 
-    _counter = dialog_label(QStringLiteral("1 / %1").arg(_total), "color:#3d2a55;font-size:11px;");
+    _counter = styled_label(QStringLiteral("1 / %1").arg(_total), COUNTER_STYLE);
     _counter->setAlignment(Qt::AlignCenter);
     layout->addWidget(_counter);
 
     _card = new QFrame;
     _card->setObjectName(QStringLiteral("histCard"));
     _card->setFixedHeight(130);
-    _card->setStyleSheet(QLatin1String(CARD_STYLE));
+    _card->setStyleSheet(CARD_STYLE);
     auto* card_layout = new QVBoxLayout(_card);
     card_layout->setContentsMargins(20, 16, 20, 16);
     card_layout->setSpacing(8);
-    _ts_lbl = dialog_label(QString(), "color:#3d2a55;font-size:10px;letter-spacing:0.5px;");
-    _pwd_lbl = dialog_label(QString(), "color:#c084fc;font-family:'JetBrains Mono','Consolas',monospace;"
-                                       "font-size:13px;letter-spacing:1.5px;");
+    _ts_lbl = styled_label(QString(), TIME_STYLE);
+    _pwd_lbl = styled_label(QString(), PASSWORD_STYLE);
     _pwd_lbl->setWordWrap(true);
     card_layout->addWidget(_ts_lbl);
     card_layout->addWidget(_pwd_lbl);
@@ -152,7 +130,7 @@ void HistoryDialog::_build_carousel() {
     nav->setSpacing(10);
     _prev_btn = make_button(QStringLiteral("◀"), ARROW_STYLE, 40);
     _prev_btn->setFixedWidth(40);
-    _use_btn = make_button(QStringLiteral("Use This Password"), USE_STYLE, 40);
+    _use_btn = make_button(QStringLiteral("Use This Password"), look::dialog_parts::PRIMARY_BUTTON, 40);
     _use_btn->setDefault(true);
     _next_btn = make_button(QStringLiteral("▶"), ARROW_STYLE, 40);
     _next_btn->setFixedWidth(40);
@@ -204,7 +182,7 @@ void HistoryDialog::_update_card() {
     _counter->setText(QStringLiteral("%1 / %2").arg(_idx + 1).arg(_total));
     const int lit = _idx % static_cast<int>(_dots.size());
     for (int i = 0; i < _dots.size(); ++i)
-        _dots[i]->setStyleSheet(QLatin1String(i == lit ? DOT_LIT : DOT_PLAIN));
+        _dots[i]->setStyleSheet(i == lit ? DOT_LIT : DOT_PLAIN);
 }
 
 void HistoryDialog::_prev() {

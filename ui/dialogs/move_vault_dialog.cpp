@@ -4,6 +4,7 @@
 #include "ui/action_guard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/styles/move_vault_dialog.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>
@@ -24,7 +25,7 @@ MoveVaultDialog::MoveVaultDialog(int index, const core::Json& entry, const core:
     _layout = dialog_layout(this, QStringLiteral("Move to Vault"), 400, 28, 24, 28, 14);
     _layout->addWidget(title_caption(QStringLiteral("MOVE TO VAULT")));
     auto* moving = new ElidedLabel(QStringLiteral("Moving: ") + site_of(entry));
-    moving->setStyleSheet(QStringLiteral("color:#5a4070;font-size:12px;"));
+    moving->setStyleSheet(look::move_vault_dialog::MOVING_LINE);
     _layout->addWidget(moving);
     _layout->addWidget(divider());
 

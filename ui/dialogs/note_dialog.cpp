@@ -6,10 +6,11 @@
 #include "ui/action_guard.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/styles/note_dialog.h"
+#include "ui/look/widget_makers.h"
 #include "ui/time_text.h"
 #include "ui/widgets/elided_text.h"
 
-#include <QColor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,50 +23,11 @@
 
 namespace ui {
 
+using namespace look::note_dialog;
+
 namespace {
 
 constexpr int NOTE_ID_BYTES = 8;
-
-const char* const HEADER_STYLE =
-    "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #1c1400,stop:1 #0e0a00);"
-    "border-top-left-radius:15px;border-top-right-radius:15px;"
-    "border-bottom:1px solid rgba(251,191,36,0.22);";
-const char* const ICON_STYLE = "color:#fbbf24;font-size:20px;background:transparent;border:none;";
-const char* const TITLE_STYLE =
-    "color:#fde68a;font-size:15px;font-weight:800;letter-spacing:1px;background:transparent;border:none;";
-const char* const CLOSE_STYLE =
-    "QPushButton{padding:0;background:transparent;color:#5a4020;border:none;font-size:13px;"
-    "border-radius:7px;}QPushButton:hover{background:#ff2d6f;color:white;}";
-const char* const SIDEBAR_STYLE =
-    "QFrame#noteSidebar{background:#0b0800;border:none;border-right:1px solid rgba(251,191,36,0.12);}";
-const char* const NEW_STYLE =
-    "QPushButton{background:rgba(251,191,36,0.15);color:#fbbf24;"
-    "border:1px solid rgba(251,191,36,0.3);border-radius:8px;font-size:12px;"
-    "font-weight:700;}QPushButton:hover{background:rgba(251,191,36,0.28);color:#fde68a;}";
-const char* const LIST_STYLE =
-    "QScrollArea{background:transparent;border:none;}"
-    "QScrollBar:vertical{width:3px;background:transparent;}"
-    "QScrollBar::handle:vertical{background:rgba(251,191,36,0.25);border-radius:2px;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}";
-const char* const NOTE_BUTTON_STYLE = "QPushButton{background:%1;color:%2;border:none;border-radius:8px;"
-                                      "text-align:left;padding-left:12px;font-size:12px;font-weight:600;}"
-                                      "QPushButton:hover{background:rgba(255,215,64,0.10);color:#ffeea0;}";
-const char* const EDITOR_STYLE = "QFrame#noteEditor{background:#08060e;}";
-const char* const TITLE_FIELD_STYLE = "QLineEdit{background:#130f00;border:1px solid rgba(251,191,36,0.2);"
-                                      "border-radius:9px;padding:0 12px;color:#fde68a;font-size:14px;"
-                                      "font-weight:700;}QLineEdit:focus{border-color:rgba(251,191,36,0.5);}";
-const char* const BODY_STYLE = "QTextEdit{background:#0a0800;border:1px solid rgba(251,191,36,0.14);"
-                               "border-radius:9px;padding:10px 12px;color:#e5dcc0;font-size:12px;}"
-                               "QTextEdit:focus{border-color:rgba(251,191,36,0.38);}";
-const char* const STATUS_STYLE = "color:#3a2a55;font-size:10px;background:transparent;border:none;";
-const char* const DELETE_STYLE =
-    "QPushButton{background:rgba(220,30,60,0.07);color:#f87171;"
-    "border:1px solid rgba(220,30,60,0.2);border-radius:9px;font-size:12px;padding:0 16px;}"
-    "QPushButton:hover{background:rgba(220,30,60,0.2);color:white;}";
-const char* const SAVE_STYLE =
-    "QPushButton{background:rgba(255,215,64,0.15);color:#ffd740;"
-    "border:1px solid rgba(255,215,64,0.35);border-radius:9px;font-weight:700;"
-    "font-size:12px;padding:0 16px;}QPushButton:hover{background:rgba(255,215,64,0.28);}";
 
 QPushButton* styled(QPushButton* button, const QString& style, int height) {
     button->setCursor(Qt::PointingHandCursor);
@@ -76,9 +38,8 @@ QPushButton* styled(QPushButton* button, const QString& style, int height) {
 }
 
 QString note_button_style(bool active) {
-    return QString::fromLatin1(NOTE_BUTTON_STYLE)
-        .arg(QLatin1String(active ? "rgba(255,215,64,0.15)" : "rgba(255,255,255,0.04)"),
-             QLatin1String(active ? "#ffd740" : "#9080b0"));
+    return NOTE_BUTTON_STYLE.arg(active ? OPEN_NOTE_BACKGROUND : OTHER_NOTE_BACKGROUND,
+                                 active ? OPEN_NOTE_TEXT : OTHER_NOTE_TEXT);
 }
 
 } // namespace
@@ -108,8 +69,8 @@ NoteDialog::NoteDialog(QWidget* parent) : QDialog(parent) {
 
 QWidget* NoteDialog::_build_header() {
     const auto [header, row] = dialog_header(54, HEADER_STYLE, 20, 14, 10);
-    row->addWidget(dialog_label(QStringLiteral("✎"), ICON_STYLE));
-    row->addWidget(dialog_label(QStringLiteral("Secure Notes"), TITLE_STYLE));
+    row->addWidget(styled_label(QStringLiteral("✎"), ICON_STYLE));
+    row->addWidget(styled_label(QStringLiteral("Secure Notes"), TITLE_STYLE));
     row->addStretch();
     add_dialog_close_button(row, this, QStringLiteral("✕"), CLOSE_STYLE, 28);
     return header;
@@ -119,11 +80,11 @@ QWidget* NoteDialog::_build_sidebar() {
     auto* sidebar = new QFrame;
     sidebar->setObjectName(QStringLiteral("noteSidebar"));
     sidebar->setFixedWidth(190);
-    sidebar->setStyleSheet(QLatin1String(SIDEBAR_STYLE));
+    sidebar->setStyleSheet(SIDEBAR_STYLE);
     auto* column = new QVBoxLayout(sidebar);
     column->setContentsMargins(10, 12, 10, 10);
     column->setSpacing(8);
-    QPushButton* add = styled(new QPushButton(QStringLiteral("+ New Note")), QLatin1String(NEW_STYLE), 34);
+    QPushButton* add = styled(new QPushButton(QStringLiteral("+ New Note")), NEW_STYLE, 34);
     connect(add, &QPushButton::clicked, this, &NoteDialog::_new_note);
     _new_btn = add;
     column->addWidget(add);
@@ -138,7 +99,7 @@ QWidget* NoteDialog::_build_sidebar() {
 QWidget* NoteDialog::_build_editor() {
     auto* editor = new QFrame;
     editor->setObjectName(QStringLiteral("noteEditor"));
-    editor->setStyleSheet(QLatin1String(EDITOR_STYLE));
+    editor->setStyleSheet(EDITOR_STYLE);
     auto* column = new QVBoxLayout(editor);
     column->setContentsMargins(16, 14, 16, 14);
     column->setSpacing(10);
@@ -146,31 +107,30 @@ QWidget* NoteDialog::_build_editor() {
     _title_edit = new QLineEdit;
     _title_edit->setPlaceholderText(QStringLiteral("Note title…"));
     _title_edit->setFixedHeight(38);
-    _title_edit->setStyleSheet(QLatin1String(TITLE_FIELD_STYLE));
+    _title_edit->setStyleSheet(TITLE_FIELD_STYLE);
     // Enter in the title goes on to the body; it never ends the dialog.
     on_enter(_title_edit, [this] { _body_edit->setFocus(Qt::TabFocusReason); });
-    vault_parts::set_placeholder_colour(_title_edit, QColor(QStringLiteral("#3a2500")));
+    vault_parts::set_placeholder_colour(_title_edit, TITLE_PLACEHOLDER);
     column->addWidget(_title_edit);
 
     _body_edit = new QTextEdit;
     _body_edit->setPlaceholderText(QStringLiteral("Start writing your secure note…"));
     _body_edit->setAcceptRichText(false); // only the plain text is kept
     _body_edit->setTabChangesFocus(true); // Tab goes on to Delete and Save, as everywhere else
-    _body_edit->setStyleSheet(QLatin1String(BODY_STYLE));
+    _body_edit->setStyleSheet(BODY_STYLE);
     column->addWidget(_body_edit, 1);
 
     auto* bottom = new QHBoxLayout;
     bottom->setSpacing(8);
-    _ts_lbl = dialog_label(QString(), STATUS_STYLE);
+    _ts_lbl = styled_label(QString(), STATUS_STYLE);
     bottom->addWidget(_ts_lbl);
     bottom->addStretch();
-    QPushButton* remove =
-        styled(new QPushButton(QStringLiteral("🗑  Delete")), QLatin1String(DELETE_STYLE), 36);
+    QPushButton* remove = styled(new QPushButton(QStringLiteral("🗑  Delete")), DELETE_STYLE, 36);
     // The note goes without a question: only a click or Space runs it, never Enter.
     remove->setAutoDefault(false);
     connect(remove, &QPushButton::clicked, this, &NoteDialog::_delete_note);
     bottom->addWidget(remove);
-    _save_btn = styled(new QPushButton(QStringLiteral("💾  Save")), QLatin1String(SAVE_STYLE), 36);
+    _save_btn = styled(new QPushButton(QStringLiteral("💾  Save")), SAVE_STYLE, 36);
     connect(_save_btn, &QPushButton::clicked, this, &NoteDialog::_save_note);
     bottom->addWidget(_save_btn);
     column->addLayout(bottom);

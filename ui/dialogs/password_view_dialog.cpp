@@ -3,6 +3,9 @@
 #include "ui/clipboard.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/colour.h"
+#include "ui/look/periods.h"
+#include "ui/look/styles/dialog_parts.h"
+#include "ui/look/styles/password_view_dialog.h"
 #include "ui/one_shot.h"
 #include "ui/secret_text.h"
 #include "ui/widgets/elided_text.h"
@@ -17,11 +20,9 @@ namespace ui {
 
 using namespace vault_parts;
 using core::json::text;
+using namespace look::password_view_dialog;
 
 namespace {
-
-const QString READ_ONLY_FIELD = QStringLiteral("QLineEdit{background:#110e20;border:1px solid #2a1a40;"
-                                               "border-radius:9px;padding:0 14px;");
 
 QLineEdit* read_only_field(const QString& value, const QString& style) {
     auto* edit = new QLineEdit(value);
@@ -30,11 +31,6 @@ QLineEdit* read_only_field(const QString& value, const QString& style) {
     edit->setFixedHeight(40);
     edit->setStyleSheet(style);
     return edit;
-}
-
-QString copy_confirmed_style() {
-    return QStringLiteral("QPushButton{background:#0d1f14;color:#4ade80;border:1px solid #166534;"
-                          "border-radius:10px;font-weight:700;font-size:13px;}");
 }
 
 } // namespace
@@ -61,10 +57,10 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     auto* names = new QVBoxLayout;
     names->setSpacing(2);
     auto* site_lbl = new ElidedLabel(site);
-    site_lbl->setStyleSheet(QStringLiteral("color:white;font-size:14px;font-weight:700;"));
+    site_lbl->setStyleSheet(SITE_NAME);
     set_letter_spacing(site_lbl, 0.3);
     auto* user_lbl = new ElidedLabel(user);
-    user_lbl->setStyleSheet(QStringLiteral("color:#5a4070;font-size:11px;"));
+    user_lbl->setStyleSheet(look::dialog_parts::DIM_LINE);
     names->addWidget(site_lbl);
     names->addWidget(user_lbl);
     // The names take the rest of the row; long ones are cut there, never widening the dialog.
@@ -73,14 +69,10 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     layout->addWidget(divider());
 
     layout->addWidget(section_caption(QStringLiteral("USERNAME")));
-    _user_field = read_only_field(user, READ_ONLY_FIELD + QStringLiteral("color:#c4b4d8;font-size:13px;}"));
+    _user_field = read_only_field(user, USER_FIELD);
     layout->addWidget(_user_field);
     layout->addWidget(section_caption(QStringLiteral("PASSWORD")));
-    _pwd_field = read_only_field(
-        _password, READ_ONLY_FIELD + QStringLiteral("color:#c084fc;"
-                                                    "font-family:'JetBrains Mono','Consolas',monospace;"
-                                                    "font-size:14px;}"
-                                                    "QLineEdit:focus{border-color:#7b2fff;}"));
+    _pwd_field = read_only_field(_password, PASSWORD_FIELD);
     _pwd_field->setEchoMode(QLineEdit::Password);
     set_letter_spacing(_pwd_field, 2);
     layout->addWidget(_pwd_field);
@@ -111,10 +103,10 @@ void PasswordViewDialog::_toggle_show() {
 void PasswordViewDialog::_copy() {
     clipboard::copy_secret(_password);
     _copy_btn->setText(QStringLiteral("Copied \u2713"));
-    _copy_btn->setStyleSheet(copy_confirmed_style());
-    one_shot(this, 1500, QStringLiteral("viewCopyReturn"), [this] {
+    _copy_btn->setStyleSheet(COPY_CONFIRMED);
+    one_shot(this, period::COPY_RETURN_MS, QStringLiteral("viewCopyReturn"), [this] {
         _copy_btn->setText(QStringLiteral("Copy Password"));
-        _copy_btn->setStyleSheet(primary_button_style());
+        _copy_btn->setStyleSheet(look::dialog_parts::PRIMARY_BUTTON);
     });
 }
 

@@ -4,7 +4,6 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMargins>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,24 +53,18 @@ void apply_quill_dialog_frame(QDialog* dialog, const QString& title) {
     dialog->setObjectName(QStringLiteral("quillDialog"));
 }
 
-QLabel* dialog_label(const QString& text, const char* style) {
-    auto* label = new QLabel(text);
-    label->setStyleSheet(QLatin1String(style));
-    return label;
-}
-
-QPushButton* dialog_button(const QString& text, const char* style) {
+QPushButton* dialog_button(const QString& text, const QString& style) {
     auto* button = new QPushButton(text);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QLatin1String(style));
+    button->setStyleSheet(style);
     return button;
 }
 
-DialogHeader dialog_header(int height, const char* style, int left_margin, int right_margin, int spacing) {
+DialogHeader dialog_header(int height, const QString& style, int left_margin, int right_margin, int spacing) {
     auto* bar = new QWidget;
     bar->setFixedHeight(height);
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QLatin1String(style));
+    bar->setStyleSheet(style);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(left_margin, 0, right_margin, 0);
     if (spacing >= 0)
@@ -80,7 +73,7 @@ DialogHeader dialog_header(int height, const char* style, int left_margin, int r
 }
 
 QPushButton* add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text,
-                                     const char* style, int size) {
+                                     const QString& style, int size) {
     QPushButton* close = dialog_button(text, style);
     close->setFixedSize(size, size);
     close->setAccessibleName(QStringLiteral("Close"));
@@ -89,10 +82,10 @@ QPushButton* add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QS
     return close;
 }
 
-QVBoxLayout* dialog_list_column(QScrollArea* scroll, const char* style, const QMargins& margins,
+QVBoxLayout* dialog_list_column(QScrollArea* scroll, const QString& style, const QMargins& margins,
                                 int spacing) {
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QLatin1String(style));
+    scroll->setStyleSheet(style);
     auto* inner = new QWidget;
     inner->setStyleSheet(look::TRANSPARENT);
     auto* column = new QVBoxLayout(inner);

@@ -4,7 +4,6 @@
 
 class QDialog;
 class QHBoxLayout;
-class QLabel;
 class QMargins;
 class QPushButton;
 class QScrollArea;
@@ -25,10 +24,8 @@ void on_enter(QWidget* field, std::function<void()> action);
 // focused button still runs on Enter, as it does on Space.
 void ignore_stray_enter(QDialog* dialog);
 
-// A label with its own style text.
-QLabel* dialog_label(const QString& text, const char* style);
 // A button with its own style text and a pointing-hand cursor.
-QPushButton* dialog_button(const QString& text, const char* style);
+QPushButton* dialog_button(const QString& text, const QString& style);
 
 // The bar across the top of a dialog: fixed height, its own styled background, and the row its
 // pieces go into, with the given side margins (and spacing, when not negative).
@@ -36,14 +33,15 @@ struct DialogHeader {
     QWidget* bar;
     QHBoxLayout* row;
 };
-DialogHeader dialog_header(int height, const char* style, int left_margin, int right_margin,
+DialogHeader dialog_header(int height, const QString& style, int left_margin, int right_margin,
                            int spacing = -1);
 // Adds the header's square close button to `row`; it rejects `dialog`.
 QPushButton* add_dialog_close_button(QHBoxLayout* row, QDialog* dialog, const QString& text,
-                                     const char* style, int size);
+                                     const QString& style, int size);
 
 // Makes `scroll` a resizable list with the style text `style`, holding a transparent widget whose
 // column (returned) stacks the rows from the top.
-QVBoxLayout* dialog_list_column(QScrollArea* scroll, const char* style, const QMargins& margins, int spacing);
+QVBoxLayout* dialog_list_column(QScrollArea* scroll, const QString& style, const QMargins& margins,
+                                int spacing);
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "ui/action_guard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/styles/save_to_vault_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,13 +40,7 @@ SaveToVaultDialog::SaveToVaultDialog(const core::vault::Vault& vault, const QStr
     scroll->setWidgetResizable(true);
     scroll->setMaximumHeight(220);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea{background:transparent;border:none;}"
-                       "QScrollArea > QWidget > QWidget{background:transparent;}"
-                       "QScrollBar:vertical{background:transparent;width:3px;}"
-                       "QScrollBar::handle:vertical{background:#2d1f45;border-radius:2px;}"
-                       "QScrollBar::handle:vertical:hover{background:#7b2fff;}"
-                       "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"));
+    scroll->setStyleSheet(look::save_to_vault_dialog::VAULT_LIST);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget;
     content->setAutoFillBackground(false);

@@ -7,9 +7,11 @@
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/colours.h"
 #include "ui/look/style_texts.h"
+#include "ui/look/styles/dialog_parts.h"
+#include "ui/look/styles/settings_dialog.h"
+#include "ui/look/widget_makers.h"
 #include "ui/secret_text.h"
 
-#include <QColor>
 #include <QComboBox>
 #include <QFrame>
 #include <QGraphicsDropShadowEffect>
@@ -23,6 +25,8 @@
 #include <array>
 
 namespace ui {
+
+using namespace look::settings_dialog;
 
 namespace {
 
@@ -38,75 +42,6 @@ constexpr std::array<LockChoice, 5> LOCK_CHOICES{{
     {"30 min", 30},
 }};
 
-const char* const CARD_STYLE =
-    "QWidget#settingsCard{background:#0a0814;border:1px solid rgba(123,47,255,0.4);border-radius:18px;}";
-const char* const HEADER_STYLE =
-    "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #100828,stop:1 #0a0814);"
-    "border-top-left-radius:17px;border-top-right-radius:17px;"
-    "border-bottom:1px solid rgba(123,47,255,0.18);";
-const char* const BADGE_STYLE =
-    "background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #5b1fcc,stop:1 #9b40f0);"
-    "border-radius:10px;color:white;font-size:12px;font-weight:800;"
-    "letter-spacing:0.5px;border:none;";
-const char* const TITLE_STYLE =
-    "color:white;font-size:16px;font-weight:800;letter-spacing:2px;background:transparent;border:none;";
-const char* const CLOSE_STYLE =
-    "QPushButton{padding:0;background:transparent;color:#4a3366;border:none;font-size:14px;"
-    "font-weight:700;border-radius:9px;}"
-    "QPushButton:hover{background:#ff2d6f;color:white;}";
-const char* const RULE_STYLE = "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 rgba(123,47,255,0.5),"
-                               "stop:0.6 rgba(123,47,255,0.15),stop:1 transparent);border:none;";
-const char* const SCROLL_STYLE =
-    "QScrollArea{background:transparent;border:none;}"
-    "QScrollBar:vertical{width:3px;background:transparent;border-radius:2px;}"
-    "QScrollBar::handle:vertical{background:#2d1f45;border-radius:2px;min-height:20px;}"
-    "QScrollBar::handle:vertical:hover{background:#7b2fff;}"
-    "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}";
-const char* const FIELD_STYLE = "QLineEdit{background:#080614;border:1px solid #1c1530;border-radius:12px;"
-                                "padding:0 14px;color:#e2d5f8;font-size:13px;}"
-                                "QLineEdit:focus{border:1.5px solid #7b2fff;background:#0d0a1e;}";
-const char* const COMBO_STYLE = "QComboBox{background:#080614;border:1px solid #1c1530;border-radius:11px;"
-                                "padding:0 12px;color:#c4b4d8;font-size:12px;}"
-                                "QComboBox::drop-down{width:20px;border:none;}"
-                                "QComboBox QAbstractItemView{background:#0e0b1c;border:1px solid #2a1a40;"
-                                "color:#c4b4d8;selection-background-color:#7b2fff;outline:none;}";
-const char* const TOGGLE_ON =
-    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #5b1fcc,stop:1 #9b40f0);color:white;"
-    "border:none;border-radius:10px;font-size:11px;font-weight:700;}QPushButton:hover{background:"
-    "qlineargradient("
-    "x1:0,y1:0,x2:1,y2:0,stop:0 #7b2fff,stop:1 #b060ff);}";
-const char* const TOGGLE_OFF =
-    "QPushButton{background:#110e20;color:#3d2a55;border:1px solid #1c1530;border-radius:"
-    "10px;font-size:11px;font-weight:600;}QPushButton:hover{border-color:#7b2fff;color:"
-    "#9b40f0;}";
-const char* const VIEW_STYLE =
-    "QPushButton{padding:0;background:#110e20;color:#9b40f0;border:1px solid #1c1530;"
-    "border-radius:10px;font-size:11px;font-weight:600;}"
-    "QPushButton:hover{border-color:#7b2fff;color:#c4b4d8;}";
-const char* const ROW_TITLE_STYLE =
-    "color:#c4b4d8;font-size:13px;font-weight:600;background:transparent;border:none;";
-const char* const ROW_HINT_STYLE = "color:#3d2a55;font-size:10px;background:transparent;border:none;";
-const char* const SEPARATOR_STYLE = "QFrame#%1{background:rgba(123,47,255,0.1);max-height:1px;border:none;}";
-const char* const PMSG_STYLE = "color:%1;font-size:11px;background:transparent;border:none;padding-left:2px;";
-const char* const UPDATE_STYLE =
-    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #5b1fcc,stop:1 #9b40f0);color:white;"
-    "border:none;border-radius:12px;font-weight:700;font-size:13px;letter-spacing:0.5px;}"
-    "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7b2fff,stop:1 #b060ff);}"
-    "QPushButton:pressed{background:#4a1aaa;}";
-const char* const DANGER_CARD_STYLE = "QFrame#dzCard{background:rgba(220,20,50,0.06);border:1px solid "
-                                      "rgba(220,30,60,0.2);border-radius:14px;}QFrame#dzCard "
-                                      "QLabel{background:transparent;border:none;}";
-const char* const DANGER_MARK_STYLE = "background:rgba(220,30,60,0.12);border:1px solid rgba(220,30,60,0.3);"
-                                      "border-radius:9px;color:#f87171;font-weight:800;font-size:14px;";
-const char* const DANGER_TEXT_STYLE =
-    "color:#4a3040;font-size:11px;line-height:1.5;background:transparent;border:none;";
-const char* const WIPE_STYLE = "QPushButton{background:rgba(220,30,60,0.08);color:#f87171;"
-                               "border:1px solid rgba(220,30,60,0.25);border-radius:12px;font-weight:700;"
-                               "font-size:12px;}QPushButton:hover{background:#ff2d6f;color:white;"
-                               "border-color:#ff2d6f;}QPushButton:pressed{background:#cc1050;}";
-
-const char* const SUCCESS_COLOUR = "#9b40f0";
-const char* const FAILURE_COLOUR = "#f87171";
 constexpr int MIN_PASSWORD_LENGTH = 4;
 constexpr int SCROLL_MAX_HEIGHT = 520;
 
@@ -114,7 +49,7 @@ QFrame* separator(const QString& name) {
     auto* line = new QFrame;
     line->setObjectName(name);
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QString::fromLatin1(SEPARATOR_STYLE).arg(name));
+    line->setStyleSheet(SEPARATOR_STYLE.arg(name));
     return line;
 }
 
@@ -124,8 +59,8 @@ QHBoxLayout* setting_row(const QString& title, const QString& hint, QWidget* con
     row->setSpacing(0);
     auto* text = new QVBoxLayout;
     text->setSpacing(3);
-    text->addWidget(dialog_label(title, ROW_TITLE_STYLE));
-    text->addWidget(dialog_label(hint, ROW_HINT_STYLE));
+    text->addWidget(styled_label(title, ROW_TITLE_STYLE));
+    text->addWidget(styled_label(hint, ROW_HINT_STYLE));
     row->addLayout(text);
     row->addStretch();
     row->addWidget(control);
@@ -153,7 +88,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("settingsCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QLatin1String(CARD_STYLE));
+    card->setStyleSheet(CARD_STYLE);
     auto* shadow = new QGraphicsDropShadowEffect(card);
     shadow->setBlurRadius(46);
     shadow->setOffset(0, 5);
@@ -171,7 +106,7 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setMaximumHeight(SCROLL_MAX_HEIGHT);
-    scroll->setStyleSheet(QLatin1String(SCROLL_STYLE));
+    scroll->setStyleSheet(SCROLL_STYLE);
     scroll->viewport()->setAutoFillBackground(false);
     QWidget* body = _build_body();
     scroll->setWidget(body);
@@ -185,12 +120,12 @@ SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
 
 QWidget* SettingsDialog::_build_header() {
     const auto [header, row] = dialog_header(62, HEADER_STYLE, 20, 16, 12);
-    QLabel* badge = dialog_label(QStringLiteral("QV"), BADGE_STYLE);
+    QLabel* badge = styled_label(QStringLiteral("QV"), BADGE_STYLE);
     badge->setFixedSize(36, 36);
     badge->setAlignment(Qt::AlignCenter);
     row->addWidget(badge);
     row->addSpacing(2);
-    row->addWidget(dialog_label(QStringLiteral("Settings"), TITLE_STYLE));
+    row->addWidget(styled_label(QStringLiteral("Settings"), TITLE_STYLE));
     row->addStretch();
     add_dialog_close_button(row, this, QStringLiteral("✕"), CLOSE_STYLE, 32);
     return header;
@@ -199,7 +134,7 @@ QWidget* SettingsDialog::_build_header() {
 QFrame* SettingsDialog::_build_rule() {
     auto* rule = new QFrame;
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QLatin1String(RULE_STYLE));
+    rule->setStyleSheet(RULE_STYLE);
     return rule;
 }
 
@@ -228,7 +163,7 @@ QFrame* SettingsDialog::_build_security_card() {
 
     auto* lock_row = new QHBoxLayout;
     lock_row->setSpacing(0);
-    lock_row->addWidget(dialog_label(QStringLiteral("Auto-lock after"), ROW_TITLE_STYLE));
+    lock_row->addWidget(styled_label(QStringLiteral("Auto-lock after"), ROW_TITLE_STYLE));
     lock_row->addStretch();
     QStringList texts;
     for (const LockChoice& choice : LOCK_CHOICES)
@@ -278,8 +213,7 @@ QFrame* SettingsDialog::_build_password_card() {
     }
     _pmsg = new QLabel;
     _pmsg->setFixedHeight(15);
-    _pmsg->setStyleSheet(
-        QStringLiteral("font-size:11px;background:transparent;border:none;padding-left:2px;"));
+    _pmsg->setStyleSheet(PMSG_EMPTY_STYLE);
     column->addWidget(_pmsg);
     QPushButton* update = dialog_button(QStringLiteral("Update Password"), UPDATE_STYLE);
     update->setFixedHeight(44);
@@ -291,18 +225,18 @@ QFrame* SettingsDialog::_build_password_card() {
 QFrame* SettingsDialog::_build_danger_card() {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("dzCard"));
-    card->setStyleSheet(QLatin1String(DANGER_CARD_STYLE));
+    card->setStyleSheet(DANGER_CARD_STYLE);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(18, 16, 18, 16);
     column->setSpacing(12);
 
     auto* warning = new QHBoxLayout;
     warning->setSpacing(12);
-    QLabel* mark = dialog_label(QStringLiteral("!"), DANGER_MARK_STYLE);
+    QLabel* mark = styled_label(QStringLiteral("!"), DANGER_MARK_STYLE);
     mark->setFixedSize(30, 30);
     mark->setAlignment(Qt::AlignCenter);
     warning->addWidget(mark, 0, Qt::AlignTop);
-    QLabel* text = dialog_label(
+    QLabel* text = styled_label(
         QStringLiteral("Permanently deletes all passwords and your master password. Cannot be undone."),
         DANGER_TEXT_STYLE);
     text->setWordWrap(true);
@@ -317,8 +251,8 @@ QFrame* SettingsDialog::_build_danger_card() {
 }
 
 QWidget* SettingsDialog::_slbl(const QString& text, bool danger) {
-    const QString tone = QLatin1String(danger ? "#f87171" : "#9b40f0");
-    const QString hairline = QLatin1String(danger ? "rgba(220,30,60,0.15)" : "rgba(123,47,255,0.15)");
+    const QString& tone = danger ? RED_TONE : VIOLET_TONE;
+    const QString& hairline = danger ? RED_HAIRLINE : VIOLET_HAIRLINE;
     auto* label = new QWidget;
     label->setStyleSheet(look::TRANSPARENT);
     auto* row = new QHBoxLayout(label);
@@ -326,17 +260,14 @@ QWidget* SettingsDialog::_slbl(const QString& text, bool danger) {
     row->setSpacing(8);
     auto* dot = new QLabel;
     dot->setFixedSize(6, 6);
-    dot->setStyleSheet(
-        QStringLiteral("background:%1;border-radius:3px;border:none;padding:0;margin:0;").arg(tone));
+    dot->setStyleSheet(SECTION_DOT_STYLE.arg(tone));
     row->addWidget(dot, 0, Qt::AlignVCenter);
     auto* words = new QLabel(text);
-    words->setStyleSheet(QStringLiteral("color:%1;font-size:10px;font-weight:700;letter-spacing:2.5px;"
-                                        "background:transparent;border:none;")
-                             .arg(tone));
+    words->setStyleSheet(SECTION_WORDS_STYLE.arg(tone));
     row->addWidget(words, 0, Qt::AlignVCenter);
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background:%1;border:none;").arg(hairline));
+    line->setStyleSheet(SECTION_LINE_STYLE.arg(hairline));
     row->addWidget(line, 1);
     return label;
 }
@@ -345,11 +276,7 @@ QFrame* SettingsDialog::_card_frame() {
     auto* card = new QFrame;
     const QString name = QStringLiteral("icard_%1").arg(QRandomGenerator::global()->bounded(10000, 100000));
     card->setObjectName(name);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1{background:#0e0b1c;border:1px solid rgba(123,47,255,0.16);"
-                       "border-radius:14px;}QFrame#%1 QLabel{background:transparent;border:none;}"
-                       "QFrame#%1 QWidget{background:transparent;}")
-            .arg(name));
+    card->setStyleSheet(SECTION_CARD_STYLE.arg(name));
     return card;
 }
 
@@ -358,8 +285,8 @@ QLineEdit* SettingsDialog::_fld(const QString& placeholder) {
     field->setPlaceholderText(placeholder);
     field->setEchoMode(QLineEdit::Password);
     field->setFixedHeight(44);
-    field->setStyleSheet(QLatin1String(FIELD_STYLE));
-    vault_parts::set_placeholder_colour(field, QColor(QStringLiteral("#2a1a40")));
+    field->setStyleSheet(FIELD_STYLE);
+    vault_parts::set_placeholder_colour(field, look::dialog_parts::PLACEHOLDER);
     return field;
 }
 
@@ -367,7 +294,7 @@ QComboBox* SettingsDialog::_cmb(const QStringList& items) {
     auto* combo = new QComboBox;
     combo->addItems(items);
     combo->setFixedSize(120, 38);
-    combo->setStyleSheet(QLatin1String(COMBO_STYLE));
+    combo->setStyleSheet(COMBO_STYLE);
     return combo;
 }
 
@@ -381,7 +308,7 @@ QPushButton* SettingsDialog::_tog(bool state) {
 
 void SettingsDialog::_stog(QPushButton* button, bool state) {
     button->setText(QLatin1String(state ? "ON" : "OFF"));
-    button->setStyleSheet(QLatin1String(state ? TOGGLE_ON : TOGGLE_OFF));
+    button->setStyleSheet(state ? TOGGLE_ON : TOGGLE_OFF);
 }
 
 void SettingsDialog::_on_lock_choice(int index) {
@@ -430,8 +357,7 @@ void SettingsDialog::_forget_passwords() {
 
 void SettingsDialog::_show_pmsg(const QString& text, bool success) {
     _pmsg->setText(text);
-    _pmsg->setStyleSheet(
-        QString::fromLatin1(PMSG_STYLE).arg(QLatin1String(success ? SUCCESS_COLOUR : FAILURE_COLOUR)));
+    _pmsg->setStyleSheet(PMSG_STYLE.arg(success ? VIOLET_TONE : RED_TONE));
 }
 
 void SettingsDialog::_wipe() {

@@ -1,6 +1,8 @@
 #include "ui/dialogs/update_dialog.h"
 
 #include "ui/dialogs/quill_dialog.h"
+#include "ui/look/styles/update_dialog.h"
+#include "ui/look/widget_makers.h"
 #include "ui/update_check.h"
 
 #include <QDesktopServices>
@@ -11,33 +13,7 @@
 
 namespace ui {
 
-namespace {
-
-const char* const MARK_COLOUR = "#22c55e";
-const char* const HEADER_STYLE =
-    "background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0d3320,stop:1 #1e1438);"
-    "border-top-left-radius:14px;border-top-right-radius:14px;";
-const char* const TITLE_STYLE =
-    "color:white;font-size:14px;font-weight:700;letter-spacing:2px;background:transparent;";
-const char* const CLOSE_STYLE =
-    "QPushButton{padding:0;background:transparent;color:#5a4070;border:none;font-size:12px;"
-    "border-radius:5px;}QPushButton:hover{background:#ff2d6f;color:white;}";
-const char* const INSTALLED_BADGE = "color:#a855f7;font-size:11px;font-weight:700;background:#1e1438;"
-                                    "border:1px solid #3d2a55;border-radius:6px;padding:5px 12px;"
-                                    "font-family:'Consolas',monospace;";
-const char* const LATEST_BADGE = "color:#22c55e;font-size:11px;font-weight:700;background:#0d1f14;"
-                                 "border:1px solid #166534;border-radius:6px;padding:5px 12px;"
-                                 "font-family:'Consolas',monospace;";
-const char* const ARROW_STYLE = "color:#3d2a55;font-size:13px;background:transparent;";
-const char* const MESSAGE_STYLE = "color:#9988bb;font-size:12px;line-height:1.6;background:transparent;";
-const char* const DOWNLOAD_STYLE =
-    "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #14532d,stop:1 #166534);"
-    "color:#4ade80;border:1px solid #22c55e;border-radius:10px;font-size:13px;font-weight:700;}"
-    "QPushButton:hover{background:#22c55e;color:white;border-color:#22c55e;}";
-const char* const SKIP_STYLE = "QPushButton{background:transparent;color:#3d2a55;border:none;font-size:11px;}"
-                               "QPushButton:hover{color:#a855f7;}";
-
-} // namespace
+using namespace look::update_dialog;
 
 UpdateDialog::UpdateDialog(const QString& installed, const QString& latest, const QUrl& download,
                            QWidget* parent)
@@ -54,11 +30,10 @@ UpdateDialog::UpdateDialog(const QString& installed, const QString& latest, cons
 QWidget* UpdateDialog::_build_header() {
     const auto [header, row] = dialog_header(52, HEADER_STYLE, 20, 12);
     auto* mark = new QLabel(QStringLiteral("NEW"));
-    mark->setStyleSheet(
-        QStringLiteral("color:%1;font-size:12px;font-weight:800;").arg(QLatin1String(MARK_COLOUR)));
+    mark->setStyleSheet(MARK_STYLE);
     row->addWidget(mark);
     row->addSpacing(10);
-    row->addWidget(dialog_label(QStringLiteral("Update Check"), TITLE_STYLE));
+    row->addWidget(styled_label(QStringLiteral("Update Check"), TITLE_STYLE));
     row->addStretch();
     add_dialog_close_button(row, this, QStringLiteral("X"), CLOSE_STYLE, 26);
     return header;
@@ -74,13 +49,13 @@ QWidget* UpdateDialog::_build_body(const QString& installed, const QString& late
 
     auto* versions = new QHBoxLayout;
     versions->setSpacing(10);
-    versions->addWidget(dialog_label(QStringLiteral("Installed  v%1").arg(installed), INSTALLED_BADGE));
-    versions->addWidget(dialog_label(QStringLiteral("  ->  "), ARROW_STYLE));
-    versions->addWidget(dialog_label(QStringLiteral("Latest  v%1").arg(latest), LATEST_BADGE));
+    versions->addWidget(styled_label(QStringLiteral("Installed  v%1").arg(installed), INSTALLED_BADGE));
+    versions->addWidget(styled_label(QStringLiteral("  ->  "), ARROW_STYLE));
+    versions->addWidget(styled_label(QStringLiteral("Latest  v%1").arg(latest), LATEST_BADGE));
     versions->addStretch();
     column->addLayout(versions);
 
-    QLabel* message = dialog_label(QStringLiteral("A new version of QuillVane is available!\n\n"
+    QLabel* message = styled_label(QStringLiteral("A new version of QuillVane is available!\n\n"
                                                   "v%1  ->  v%2\n\n"
                                                   "Click below to download the installer from %3.")
                                        .arg(installed, latest, QLatin1String(update::RELEASE_SITE_NAME)),

@@ -3,6 +3,7 @@
 #include "core/vault_groups.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/look/style_texts.h"
+#include "ui/look/styles/dialog_parts.h"
 #include "ui/look/theme.h"
 #include "ui/widgets/elided_text.h"
 
@@ -22,6 +23,7 @@
 namespace ui::vault_parts {
 
 using core::json::text;
+using namespace look::dialog_parts;
 
 void set_letter_spacing(QWidget* widget, double pixels) {
     QFont font = widget->font();
@@ -76,14 +78,14 @@ QVBoxLayout* dialog_layout(QDialog* dialog, const QString& title, int width, int
 
 QLabel* title_caption(const QString& text) {
     auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("color:#a855f7;font-size:11px;font-weight:800;"));
+    label->setStyleSheet(TITLE_CAPTION);
     set_letter_spacing(label, 3);
     return label;
 }
 
 QLabel* section_caption(const QString& text) {
     auto* label = new QLabel(text);
-    label->setStyleSheet(QStringLiteral("color:#4a3366;font-size:10px;font-weight:700;"));
+    label->setStyleSheet(SECTION_CAPTION);
     set_letter_spacing(label, 2);
     return label;
 }
@@ -91,7 +93,7 @@ QLabel* section_caption(const QString& text) {
 QFrame* divider() {
     auto* line = new QFrame;
     line->setFrameShape(QFrame::HLine);
-    line->setStyleSheet(QStringLiteral("background:#1e1438;max-height:1px;border:none;"));
+    line->setStyleSheet(DIVIDER);
     return line;
 }
 
@@ -105,19 +107,9 @@ QLineEdit* field(const QString& text, const QString& placeholder) {
     auto* edit = new QLineEdit(text);
     edit->setPlaceholderText(placeholder);
     edit->setFixedHeight(42);
-    edit->setStyleSheet(QStringLiteral(
-        "QLineEdit{background:#0d0a1e;border:1px solid #2a1a40;border-radius:10px;padding:0 14px;"
-        "color:#e2d5f8;font-size:13px;}"
-        "QLineEdit:focus{border-color:#7b2fff;background:#110e24;}"));
-    set_placeholder_colour(edit, QColor(0x2a, 0x1a, 0x40));
+    edit->setStyleSheet(FIELD);
+    set_placeholder_colour(edit, PLACEHOLDER);
     return edit;
-}
-
-QString primary_button_style() {
-    return QStringLiteral(
-        "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #5b1fcc,stop:1 #9b40f0);"
-        "color:white;border:none;border-radius:10px;font-weight:700;font-size:13px;}"
-        "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7b2fff,stop:1 #b060ff);}");
 }
 
 namespace {
@@ -136,34 +128,19 @@ QPushButton* button(const QString& text, int height, const QString& style) {
 }
 
 QPushButton* primary_button(const QString& text, int height) {
-    return button(text, height, primary_button_style());
+    return button(text, height, PRIMARY_BUTTON);
 }
 
 QPushButton* secondary_button(const QString& text, int height) {
-    return button(text, height,
-                  QStringLiteral("QPushButton{background:#1a1230;color:#5a4070;border:1px solid #2a1a40;"
-                                 "border-radius:10px;font-weight:600;font-size:13px;}"
-                                 "QPushButton:hover{color:white;border-color:#7c3aed;}"));
+    return button(text, height, SECONDARY_BUTTON);
 }
 
 QPushButton* reveal_button(const QString& text) {
-    return button(text, 34,
-                  QStringLiteral("QPushButton{background:#1a1230;color:#5a4070;border:1px solid #2a1a40;"
-                                 "border-radius:8px;font-size:11px;}"
-                                 "QPushButton:hover{color:#a855f7;border-color:#7c3aed;}"));
+    return button(text, 34, REVEAL_BUTTON);
 }
 
 QString vault_button_style(bool selected) {
-    if (selected)
-        return QStringLiteral(
-            "QPushButton{background:rgba(123,47,255,0.22);color:#e2d5f8;border:1.5px solid #7b2fff;"
-            "border-radius:10px;font-size:12px;font-weight:700;text-align:left;padding-left:14px;}");
-    return QStringLiteral(
-        "QPushButton{background:rgba(123,47,255,0.06);color:#8870aa;"
-        "border:1px solid rgba(123,47,255,0.18);border-radius:10px;font-size:12px;font-weight:600;"
-        "text-align:left;padding-left:14px;}"
-        "QPushButton:hover{background:rgba(123,47,255,0.14);color:#c084fc;"
-        "border-color:rgba(123,47,255,0.4);}");
+    return selected ? VAULT_BUTTON_SELECTED : VAULT_BUTTON;
 }
 
 QString vault_button_label(const core::Json& group, bool with_description) {
@@ -189,12 +166,8 @@ void restyle_vault_buttons(const std::vector<std::pair<QString, QPushButton*>>& 
 
 QPushButton* create_vault_button(int height, bool hover_border) {
     const QString style =
-        QStringLiteral("QPushButton{background:rgba(168,85,247,0.07);color:#9b40f0;border:1px dashed "
-                       "rgba(168,85,247,%1);"
-                       "border-radius:10px;font-size:12px;font-weight:700;text-align:left;padding-left:14px;}"
-                       "QPushButton:hover{background:rgba(168,85,247,0.15);color:#c084fc;%2}")
-            .arg(hover_border ? QStringLiteral("0.35") : QStringLiteral("0.3"),
-                 hover_border ? QStringLiteral("border-color:#a855f7;") : QString());
+        CREATE_VAULT_BUTTON.arg(hover_border ? QStringLiteral("0.35") : QStringLiteral("0.3"),
+                                hover_border ? CREATE_VAULT_HOVER_BORDER : QString());
     return button(QStringLiteral("  + Create New Vault"), height, style);
 }
 
@@ -212,13 +185,7 @@ QString avatar_letter(const QString& site) {
 
 QString avatar_style(const QString& colour1, const QString& colour2, int radius, int weight, int font_px,
                      const QString& extra) {
-    return QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 %1,stop:1 %2);"
-                          "border-radius:%3px;color:white;font-weight:%4;font-size:%5px;border:none;%6")
-        .arg(colour1, colour2)
-        .arg(radius)
-        .arg(weight)
-        .arg(font_px)
-        .arg(extra);
+    return AVATAR.arg(colour1, colour2).arg(radius).arg(weight).arg(font_px).arg(extra);
 }
 
 QString fit_question_lines(const QFontMetrics& metrics, const QString& text) {

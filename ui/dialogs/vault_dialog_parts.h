@@ -36,7 +36,6 @@ QLabel* error_line();
 // A line edit with the dialogs' own field look, 42 high.
 QLineEdit* field(const QString& text, const QString& placeholder);
 
-QString primary_button_style();
 QPushButton* primary_button(const QString& text, int height);
 QPushButton* secondary_button(const QString& text, int height);
 // "Show Password" / "Show / Hide", 34 high.

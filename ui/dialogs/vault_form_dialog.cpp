@@ -2,6 +2,7 @@
 
 #include "core/vault_groups.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/look/styles/vault_form_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -70,13 +71,8 @@ QString VaultFormDialog::_description() const {
 }
 
 QString VaultFormDialog::_av_style(bool selected) {
-    if (selected)
-        return QStringLiteral("QPushButton{background:rgba(168,85,247,0.25);border:2px solid #a855f7;"
-                              "border-radius:10px;font-size:18px;padding:0;}");
-    return QStringLiteral(
-        "QPushButton{background:rgba(123,47,255,0.08);border:1px solid rgba(123,47,255,0.2);"
-        "border-radius:10px;font-size:18px;padding:0;}"
-        "QPushButton:hover{background:rgba(123,47,255,0.2);border-color:#7b2fff;}");
+    return selected ? look::vault_form_dialog::AVATAR_BUTTON_SELECTED
+                    : look::vault_form_dialog::AVATAR_BUTTON;
 }
 
 void VaultFormDialog::_pick_avatar(const QString& glyph, QPushButton* button) {
