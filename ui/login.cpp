@@ -7,6 +7,7 @@
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
 #include "ui/look/style_texts.h"
+#include "ui/look/styles/login.h"
 #include "ui/look/theme.h"
 #include "ui/look/widget_makers.h"
 #include "ui/secret_text.h"
@@ -26,8 +27,6 @@
 namespace ui {
 
 namespace {
-
-const QString DISPLAY_FONT = QStringLiteral("font-family:'Outfit','Segoe UI',sans-serif;");
 
 QGraphicsDropShadowEffect* glow(int blur, const QColor& colour) {
     auto* effect = new QGraphicsDropShadowEffect;
@@ -66,8 +65,7 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     _card = new QWidget;
     _card->setObjectName(QStringLiteral("loginCard"));
     _card->setAttribute(Qt::WA_StyledBackground);
-    _card->setStyleSheet(QStringLiteral(
-        "QWidget#loginCard{background:#060410;border:1px solid rgba(123,47,255,0.6);border-radius:18px;}"));
+    _card->setStyleSheet(look::login::CARD);
     _card->setGraphicsEffect(glow(45, look::violet(170)));
     auto* card_layout = new QVBoxLayout(_card);
     card_layout->setContentsMargins(0, 0, 0, 0);
@@ -75,8 +73,7 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     card_layout->addWidget(_build_title_bar());
     auto* rule = new QWidget;
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7c3aed,"
-                                       "stop:0.5 rgba(168,85,247,0.4),stop:1 transparent);border:none;"));
+    rule->setStyleSheet(look::login::RULE);
     card_layout->addWidget(rule);
     card_layout->addWidget(_build_body());
     outer->addWidget(_card);
@@ -115,32 +112,21 @@ void LoginWindow::closeEvent(QCloseEvent* event) {
 QWidget* LoginWindow::_build_title_bar() {
     auto* bar = new QWidget;
     bar->setFixedHeight(46);
-    bar->setStyleSheet(
-        QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #0d0820,stop:1 #060410);"
-                       "border-top-left-radius:17px;border-top-right-radius:17px;"
-                       "border-bottom:1px solid rgba(123,47,255,0.2);"));
+    bar->setStyleSheet(look::login::TITLE_BAR);
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 0, 12, 0);
     row->setSpacing(8);
-    auto* badge =
-        styled_label(QStringLiteral("QV"),
-                     QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #7c3aed,stop:1 "
-                                    "#a855f7);border-radius:7px;color:white;font-size:10px;"
-                                    "font-weight:800;letter-spacing:0.5px;"));
+    auto* badge = styled_label(QStringLiteral("QV"), look::login::TITLE_BADGE);
     badge->setFixedSize(28, 28);
     badge->setAlignment(Qt::AlignCenter);
     row->addWidget(badge);
     row->addSpacing(6);
-    row->addWidget(
-        styled_label(QStringLiteral("QuillVane"),
-                     QStringLiteral("color:white;font-size:13px;font-weight:800;letter-spacing:2px;")));
+    row->addWidget(styled_label(QStringLiteral("QuillVane"), look::login::TITLE_NAME));
     row->addStretch();
     auto* close_button = new QPushButton(QStringLiteral("✕"));
     close_button->setFixedSize(28, 28);
     close_button->setCursor(Qt::PointingHandCursor);
-    close_button->setStyleSheet(QStringLiteral(
-        "QPushButton{background:transparent;color:#3d2a55;border:none;font-size:12px;border-radius:7px;}"
-        "QPushButton:hover{background:#ff2d6f;color:white;}"));
+    close_button->setStyleSheet(look::login::CLOSE_BUTTON);
     connect(close_button, &QPushButton::clicked, qApp, &QApplication::quit);
     row->addWidget(close_button);
     return bar;
@@ -151,11 +137,7 @@ QLineEdit* LoginWindow::_field(const QString& placeholder) {
     field->setPlaceholderText(placeholder);
     field->setEchoMode(QLineEdit::Password);
     field->setFixedHeight(46);
-    field->setStyleSheet(QStringLiteral("QLineEdit{background:#0e0b1c;border:1px solid "
-                                        "#221540;border-radius:12px;padding:0 16px;color:#e2d5f8;"
-                                        "font-size:14px;}"
-                                        "QLineEdit:focus{border:1.5px solid #7b2fff;background:#120e24;}"
-                                        "QLineEdit::placeholder{color:#221540;}"));
+    field->setStyleSheet(look::login::PASSWORD_FIELD);
     connect(field, &QLineEdit::returnPressed, this, &LoginWindow::_action);
     return field;
 }
@@ -168,12 +150,7 @@ QWidget* LoginWindow::_build_body() {
     column->setSpacing(0);
 
     auto* badge_row = new QHBoxLayout;
-    auto* badge =
-        styled_label(QStringLiteral("QV"),
-                     QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #5b1fcc,stop:1 "
-                                    "#9b40f0);border-radius:14px;color:white;font-size:20px;"
-                                    "font-weight:800;letter-spacing:1px;") +
-                         DISPLAY_FONT);
+    auto* badge = styled_label(QStringLiteral("QV"), look::login::BADGE + look::login::DISPLAY_FONT);
     badge->setFixedSize(56, 56);
     badge->setAlignment(Qt::AlignCenter);
     badge->setGraphicsEffect(glow(30, QColor(155, 64, 240, 200)));
@@ -183,15 +160,12 @@ QWidget* LoginWindow::_build_body() {
     column->addLayout(badge_row);
     column->addSpacing(12);
 
-    auto* title = styled_label(
-        QStringLiteral("QuillVane"),
-        QStringLiteral("color:white;font-size:26px;font-weight:800;letter-spacing:4px;") + DISPLAY_FONT);
+    auto* title = styled_label(QStringLiteral("QuillVane"), look::login::TITLE + look::login::DISPLAY_FONT);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
     column->addSpacing(5);
 
-    _sub = styled_label(_subtitle(),
-                        QStringLiteral("color:#3d2a55;font-size:10px;font-weight:600;letter-spacing:3px;"));
+    _sub = styled_label(_subtitle(), look::login::SUBTITLE);
     _sub->setAlignment(Qt::AlignCenter);
     column->addWidget(_sub);
     column->addSpacing(20);
@@ -214,20 +188,14 @@ QWidget* LoginWindow::_build_body() {
     btn = new QPushButton(_first_run ? QStringLiteral("Create Vault") : QStringLiteral("Unlock Vault"));
     btn->setFixedHeight(48);
     btn->setCursor(Qt::PointingHandCursor);
-    btn->setStyleSheet(QStringLiteral(
-        "QPushButton{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #6d28d9,stop:1 "
-        "#a855f7);color:white;"
-        "border:none;border-radius:12px;font-size:14px;font-weight:700;letter-spacing:1px;}"
-        "QPushButton:hover{background:qlineargradient(x1:0,y1:0,x2:1,y2:0,stop:0 #7c3aed,stop:1 #c084fc);}"
-        "QPushButton:pressed{background:#5b21b6;}"));
+    btn->setStyleSheet(look::login::ACTION_BUTTON);
     connect(btn, &QPushButton::clicked, this, &LoginWindow::_action);
     column->addWidget(btn);
     column->addSpacing(16);
 
     _wipe_btn = new QPushButton(QStringLiteral("Wipe vault and start over"));
     _wipe_btn->setCursor(Qt::PointingHandCursor);
-    _wipe_btn->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:#2a1a40;"
-                                            "font-size:11px;}QPushButton:hover{color:#f87171;}"));
+    _wipe_btn->setStyleSheet(look::login::WIPE_LINK);
     _wipe_btn->setVisible(!_first_run);
     connect(_wipe_btn, &QPushButton::clicked, this, &LoginWindow::_wipe);
     column->addWidget(_wipe_btn);
