@@ -5,6 +5,7 @@
 #include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/style_texts.h"
+#include "ui/look/styles/dashboard.h"
 #include "ui/look/widget_makers.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
@@ -61,11 +62,7 @@ QWidget* Dashboard::_build_badge() {
     new GlowRing(box);
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(7, 7, 7, 7);
-    auto* badge =
-        styled_label(QStringLiteral("QV"),
-                     QStringLiteral("background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #5b1fcc,stop:1 "
-                                    "#9b40f0);border-radius:9px;color:white;font-size:11px;"
-                                    "font-weight:800;letter-spacing:1px;border:none;"));
+    auto* badge = styled_label(QStringLiteral("QV"), look::dashboard::BADGE);
     badge->setFixedSize(32, 32);
     badge->setAlignment(Qt::AlignCenter);
     layout->addWidget(badge, 0, Qt::AlignCenter);
@@ -78,10 +75,7 @@ QPushButton* Dashboard::_window_button(const QString& text, const QString& toolt
     button->setAccessibleName(tooltip); // not "-" or "X"
     button->setFixedSize(34, 30);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton{background:transparent;color:#3d2a55;border:none;font-size:11px;"
-                       "border-radius:7px;}QPushButton:hover{background:%1;color:white;}")
-            .arg(hover));
+    button->setStyleSheet(look::dashboard::WINDOW_BUTTON.arg(hover));
     return button;
 }
 
@@ -95,9 +89,7 @@ QWidget* Dashboard::_build_title_bar() {
     row->setSpacing(8);
 
     row->addWidget(_build_badge());
-    auto* title = styled_label(QStringLiteral("QuillVane"),
-                               QStringLiteral("color:white;font-size:16px;font-weight:800;letter-spacing:3px;"
-                                              "background:transparent;"));
+    auto* title = styled_label(QStringLiteral("QuillVane"), look::dashboard::TITLE);
     // Only as tall as its text, so the card's border changes along the top edge do not repaint it.
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     row->addWidget(title);
@@ -107,10 +99,7 @@ QWidget* Dashboard::_build_title_bar() {
     _update_btn = new QPushButton(QStringLiteral("  Update Available"));
     _update_btn->setFixedHeight(28);
     _update_btn->setCursor(Qt::PointingHandCursor);
-    _update_btn->setStyleSheet(
-        QStringLiteral("QPushButton{background:#0d1a0d;color:#4ade80;border:1px solid "
-                       "#166534;border-radius:7px;font-size:11px;"
-                       "font-weight:700;padding:0 12px;}QPushButton:hover{background:#166534;color:white;}"));
+    _update_btn->setStyleSheet(look::dashboard::UPDATE_BUTTON);
     _update_btn->hide();
     connect(_update_btn, &QPushButton::clicked, this, &Dashboard::_open_update_dialog);
     row->addWidget(_update_btn);
@@ -120,14 +109,12 @@ QWidget* Dashboard::_build_title_bar() {
     _scan_dot->hide();
     row->addWidget(_scan_dot);
     row->addSpacing(4);
-    _scan_lbl = styled_label(QStringLiteral("Scanning..."),
-                             QStringLiteral("color:#9b40f0;font-size:11px;letter-spacing:0.3px;"));
+    _scan_lbl = styled_label(QStringLiteral("Scanning..."), look::dashboard::SCAN_LABEL);
     _scan_lbl->hide();
     row->addWidget(_scan_lbl);
     row->addSpacing(16);
 
-    _lock_countdown_lbl = styled_label(
-        QString(), QStringLiteral("color:#f59e0b;font-size:11px;font-weight:700;letter-spacing:0.5px;"));
+    _lock_countdown_lbl = styled_label(QString(), look::dashboard::LOCK_COUNTDOWN_AMBER);
     _lock_countdown_lbl->hide();
     row->addWidget(_lock_countdown_lbl);
     row->addSpacing(12);
@@ -142,11 +129,11 @@ QWidget* Dashboard::_build_title_bar() {
     row->addSpacing(8);
 
     auto* minimise =
-        _window_button(QStringLiteral("-"), QStringLiteral("Minimise"), QStringLiteral("#7b2fff"));
+        _window_button(QStringLiteral("-"), QStringLiteral("Minimise"), look::dashboard::MINIMISE_HOVER);
     connect(minimise, &QPushButton::clicked, this, &QWidget::showMinimized);
     row->addWidget(minimise);
     auto* close_button =
-        _window_button(QStringLiteral("X"), QStringLiteral("Close"), QStringLiteral("#ff2d6f"));
+        _window_button(QStringLiteral("X"), QStringLiteral("Close"), look::dashboard::CLOSE_HOVER);
     connect(close_button, &QPushButton::clicked, this, &QWidget::close);
     row->addWidget(close_button);
     return bar;
@@ -226,34 +213,21 @@ QWidget* Dashboard::_sec(const QString& text) {
     layout->setSpacing(8);
     auto* dot = new QLabel;
     dot->setFixedSize(5, 5);
-    dot->setStyleSheet(QStringLiteral("background:#9b40f0;border-radius:2px;border:none;"));
+    dot->setStyleSheet(look::dashboard::SECTION_DOT);
     layout->addWidget(dot, 0, Qt::AlignVCenter);
-    layout->addWidget(
-        styled_label(text, QStringLiteral("color:#9b40f0;font-size:9px;font-weight:800;"
-                                          "letter-spacing:3.5px;background:transparent;border:none;")),
-        0, Qt::AlignVCenter);
+    layout->addWidget(styled_label(text, look::dashboard::SECTION_TITLE), 0, Qt::AlignVCenter);
     layout->addStretch();
     return row;
 }
 
 QLabel* Dashboard::_lbl(const QString& text) {
-    return styled_label(text,
-                        QStringLiteral("color:#7060a0;font-size:11px;font-weight:600;background:transparent;"
-                                       "border:none;"));
+    return styled_label(text, look::dashboard::FIELD_LABEL);
 }
 
 QCheckBox* Dashboard::_cb(const QString& text) {
     auto* box = new QCheckBox(text);
     box->setChecked(true);
-    box->setStyleSheet(QStringLiteral(
-        "QCheckBox{color:#a090c8;font-size:12px;font-weight:500;spacing:10px;background:transparent;}"
-        "QCheckBox::indicator{width:18px;height:18px;border-radius:6px;border:1.5px solid "
-        "rgba(123,47,255,0.38);"
-        "background:#06030f;}"
-        "QCheckBox::indicator:checked{background:qlineargradient(x1:0,y1:0,x2:1,y2:1,stop:0 #c060ff,stop:1 "
-        "#6b10d0);"
-        "border-color:#c084fc;}"
-        "QCheckBox::indicator:hover{border-color:#a855f7;}"));
+    box->setStyleSheet(look::dashboard::CHECK_BOX);
     return box;
 }
 

@@ -2,6 +2,7 @@
 // timed clipboard clear, save, show / hide, the history carousel and the keyboard shortcuts.
 #include "ui/dashboard.h"
 #include "ui/look/periods.h"
+#include "ui/look/styles/dashboard.h"
 
 #include "core/audit.h"
 #include "core/password_generator.h"
@@ -36,20 +37,6 @@ constexpr int MAX_FLOAT_CHARS = 10;
 const QString SCRAMBLE_ALPHABET =
     QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!@#$%^&*");
 
-QString output_style(const char* background, const char* border, const char* text) {
-    return QStringLiteral("QLineEdit#outputField{background:%1;border:1.5px solid %2;border-radius:10px;"
-                          "padding:0 14px;color:%3;font-family:'JetBrains Mono','Consolas',monospace;"
-                          "font-size:15px;letter-spacing:2px;}")
-        .arg(QLatin1String(background), QLatin1String(border), QLatin1String(text));
-}
-
-const QString FLASH_STYLE = output_style("#0f0a1e", "#a855f7", "#c084fc");
-const QString IDLE_STYLE = output_style("#080614", "#7c3aed", "#c084fc");
-const QString COPIED_STYLE = output_style("#080614", "#22c55e", "#4ade80");
-const QString COPY_CONFIRM_STYLE =
-    QStringLiteral("QPushButton#btnSecondary{background:#0d1f14;color:#22c55e;border:1px solid #166534;"
-                   "border-radius:9px;font-size:13px;font-weight:700;}");
-
 double uniform(double low, double high) {
     return low + QRandomGenerator::global()->generateDouble() * (high - low);
 }
@@ -62,8 +49,7 @@ void Dashboard::_update_strength() {
     str_bar->set_value(strength.score);
     str_bar2->set_value(strength.score);
     str_val_lbl->setText(strength.label);
-    str_val_lbl->setStyleSheet(
-        QStringLiteral("color:%1;font-size:10px;font-weight:700;").arg(strength.colour));
+    str_val_lbl->setStyleSheet(look::dashboard::STRENGTH_VALUE.arg(strength.colour));
     _str_hint->setText(strength.hint);
 }
 
@@ -98,9 +84,9 @@ void Dashboard::_scramble_step(const QString& password, int step) {
         output->setText(password);
         if (password == _reveal_target)
             _reveal_target.clear(); // the newest reveal is over: the field holds it
-        output->setStyleSheet(FLASH_STYLE);
+        output->setStyleSheet(look::dashboard::OUTPUT_FLASH);
         one_shot(this, period::FLASH_MS, QStringLiteral("reveal_idle"),
-                 [this] { output->setStyleSheet(IDLE_STYLE); });
+                 [this] { output->setStyleSheet(look::dashboard::OUTPUT_IDLE); });
         return;
     }
     const qsizetype length = password.size();
@@ -147,12 +133,12 @@ void Dashboard::copy_pwd() {
     UserAction copying(in_box(this));
     copying.run([] { core::audit::log(QStringLiteral("copy")); });
     copy_btn->setText(QStringLiteral("  ✓ Copied!"));
-    copy_btn->setStyleSheet(COPY_CONFIRM_STYLE);
-    output->setStyleSheet(COPIED_STYLE);
+    copy_btn->setStyleSheet(look::dashboard::COPY_CONFIRM);
+    output->setStyleSheet(look::dashboard::OUTPUT_COPIED);
     one_shot(this, period::COPY_RETURN_MS, QStringLiteral("copy_return"), [this] {
         copy_btn->setText(QStringLiteral("  Copy"));
         copy_btn->setStyleSheet(QString());
-        output->setStyleSheet(IDLE_STYLE);
+        output->setStyleSheet(look::dashboard::OUTPUT_IDLE);
     });
     // Unreadable settings count as the default (clear), so a secret is never left behind by an error.
     bool auto_clear = true;

@@ -1,6 +1,7 @@
 // The generator panel's widgets: where they sit, how they look, what they are wired to.
 #include "ui/dashboard.h"
 #include "ui/look/style_texts.h"
+#include "ui/look/styles/dashboard.h"
 #include "ui/look/widget_makers.h"
 
 #include "ui/widgets/copy_flash_overlay.h"
@@ -27,8 +28,7 @@ QFrame* hairline(const QString& name) {
     line->setObjectName(name);
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
-    line->setStyleSheet(
-        QStringLiteral("QFrame#%1{background:rgba(123,47,255,0.14);max-height:1px;border:none;}").arg(name));
+    line->setStyleSheet(look::dashboard::HAIRLINE.arg(name));
     return line;
 }
 
@@ -37,10 +37,7 @@ QFrame* hairline(const QString& name) {
 QWidget* Dashboard::_build_control_card() {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("ctrlCard"));
-    card->setStyleSheet(QStringLiteral(
-        "QFrame#ctrlCard{background:qlineargradient(x1:0,y1:0,x2:0,y2:1,stop:0 #0d0a22,stop:1 #07051a);"
-        "border:1px solid rgba(100,40,220,0.22);border-radius:14px;}"
-        "QLabel{background:transparent;border:none;}"));
+    card->setStyleSheet(look::dashboard::CONTROL_CARD);
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(7);
@@ -65,8 +62,7 @@ QWidget* Dashboard::_build_control_card() {
 
     auto* strength_row = new QHBoxLayout;
     strength_row->setSpacing(0);
-    str_lbl = styled_label(QStringLiteral("STRENGTH"), "color:#3a2a55;font-size:9px;letter-spacing:2px;"
-                                                       "font-weight:800;background:transparent;border:none;");
+    str_lbl = styled_label(QStringLiteral("STRENGTH"), look::dashboard::STRENGTH_TITLE);
     str_val_lbl = new QLabel;
     strength_row->addWidget(str_lbl);
     strength_row->addStretch();
@@ -75,8 +71,7 @@ QWidget* Dashboard::_build_control_card() {
 
     str_bar = new StrengthMeter(5);
     layout->addWidget(str_bar);
-    _str_hint = styled_label(
-        QString(), "color:#3a2550;font-size:10px;font-style:italic;background:transparent;border:none;");
+    _str_hint = styled_label(QString(), look::dashboard::STRENGTH_HINT);
     _str_hint->setWordWrap(true);
     layout->addWidget(_str_hint);
     return card;
@@ -89,8 +84,7 @@ QWidget* Dashboard::_build_power_row() {
     // The faint circle around the button; a sibling below it, so the button keeps no style of its own.
     auto* ring = new QFrame(box);
     ring->setGeometry(0, 0, 88, 88);
-    ring->setStyleSheet(QStringLiteral(
-        "QFrame{background:transparent;border:2px solid rgba(123,47,255,0.18);border-radius:44px;}"));
+    ring->setStyleSheet(look::dashboard::POWER_RING);
     auto* box_layout = new QVBoxLayout(box);
     box_layout->setContentsMargins(12, 12, 12, 12);
     power = new PowerBtn;
@@ -114,10 +108,7 @@ QWidget* Dashboard::_build_output_frame() {
     auto* header = new QHBoxLayout;
     header->addWidget(_lbl(QStringLiteral("Generated Password")));
     header->addStretch();
-    header->addWidget(styled_label(QStringLiteral("AES-256"),
-                                   "color:#9b40f0;font-size:9px;font-weight:700;letter-spacing:1px;"
-                                   "background:rgba(123,47,255,0.12);border:1px solid rgba(123,47,255,0.3);"
-                                   "border-radius:5px;padding:2px 6px;"));
+    header->addWidget(styled_label(QStringLiteral("AES-256"), look::dashboard::AES_BADGE));
     layout->addLayout(header);
 
     output = new QLineEdit;
@@ -151,11 +142,7 @@ QGridLayout* Dashboard::_build_button_grid() {
 QPushButton* Dashboard::_build_history_button() {
     auto* button = new QPushButton(QStringLiteral("History"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton{background:rgba(123,47,255,0.07);color:#7b5090;border:1px solid rgba(123,47,255,0.2);"
-        "border-radius:8px;font-size:11px;font-weight:600;}"
-        "QPushButton:hover{background:rgba(123,47,255,0.15);color:white;border-color:rgba(123,47,255,0.5);"
-        "}"));
+    button->setStyleSheet(look::dashboard::HISTORY_BUTTON);
     return button;
 }
 

@@ -11,6 +11,7 @@
 #include "ui/frame_clock.h"
 #include "ui/look/card_border.h"
 #include "ui/look/periods.h"
+#include "ui/look/styles/dashboard.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
@@ -28,24 +29,10 @@ namespace {
 constexpr double WARN_SECONDS = 30;
 constexpr double RED_SECONDS = 10;
 
-const char* const AMBER_LABEL = "color:#f59e0b;font-size:11px;font-weight:700;letter-spacing:0.5px;";
-const char* const RED_LABEL = "color:#ef4444;font-size:11px;font-weight:800;letter-spacing:0.5px;";
-const char* const AMBER_CARD =
-    "QWidget#dashCard{background:#0a0507;border:1px solid #f59e0b;border-radius:16px;}";
-const char* const RED_CARD =
-    "QWidget#dashCard{background:#0a0507;border:1px solid #ef4444;border-radius:16px;}";
-const char* const BLOOD_CARD =
-    "QWidget#dashCard{background:#0a0608;border:1px solid #cc0020;border-radius:16px;}";
-
-const char* const SCANNING_LOOK = "color:#a855f7;font-size:11px;";
-const char* const GOOD_LOOK = "color:#22c55e;font-size:11px;";
-const char* const TAMPER_LOOK = "color:#ef4444;font-size:11px;font-weight:700;";
-
 // Restyling re-polishes the widget, so a look that did not change is not set again.
-void set_look(QLabel* label, const char* style) {
-    const QString look = QLatin1String(style);
-    if (label->styleSheet() != look)
-        label->setStyleSheet(look);
+void set_look(QLabel* label, const QString& style) {
+    if (label->styleSheet() != style)
+        label->setStyleSheet(style);
 }
 
 } // namespace
@@ -57,7 +44,7 @@ void Dashboard::_activity() {
     _lock_warned = false;
     _lock_countdown_lbl->hide();
     _lock_countdown_lbl->clear();
-    _end_card_warning(_theme.blood() ? QLatin1String(BLOOD_CARD) : QString());
+    _end_card_warning(_theme.blood() ? look::dashboard::BLOOD_CARD : QString());
 }
 
 int Dashboard::_read_auto_lock_minutes() {
@@ -86,11 +73,12 @@ void Dashboard::_tick_auto_lock() {
         _lock_warned = true;
         _lock_countdown_lbl->setText(QStringLiteral("  Locking in %1s").arg(static_cast<int>(remaining)));
         const bool red = remaining <= RED_SECONDS;
-        set_look(_lock_countdown_lbl, red ? RED_LABEL : AMBER_LABEL);
+        set_look(_lock_countdown_lbl,
+                 red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER);
         _lock_countdown_lbl->show();
         // The warning border holds: the border cycle pauses until the warning ends.
         _border_timer->stop();
-        _set_card_style(QLatin1String(red ? RED_CARD : AMBER_CARD));
+        _set_card_style(red ? look::dashboard::RED_CARD : look::dashboard::AMBER_CARD);
         return;
     }
     if (!_lock_countdown_lbl->isHidden()) {
@@ -135,7 +123,7 @@ void Dashboard::_toggle_power() {
         _scan_dot->set_scanning(true);
         _scan_dot->set_status(QStringLiteral("scanning"));
         _scan_lbl->setText(QStringLiteral("Scanning..."));
-        set_look(_scan_lbl, SCANNING_LOOK);
+        set_look(_scan_lbl, look::dashboard::SCAN_RUNNING);
         _scan_timer->start(period::SCAN_MS);
         _run_scan();
     } else {
@@ -151,13 +139,13 @@ void Dashboard::_run_scan() {
     if (!QFileInfo::exists(core::vault::VAULT_FILE())) {
         _scan_dot->set_status(QStringLiteral("ok"));
         _scan_lbl->setText(QStringLiteral("Vault empty"));
-        set_look(_scan_lbl, GOOD_LOOK);
+        set_look(_scan_lbl, look::dashboard::SCAN_GOOD);
         return;
     }
     const bool intact = core::vault::check_integrity();
     _scan_dot->set_status(QLatin1String(intact ? "ok" : "warn"));
     _scan_lbl->setText(QLatin1String(intact ? "Verified" : "Tamper detected!"));
-    set_look(_scan_lbl, intact ? GOOD_LOOK : TAMPER_LOOK);
+    set_look(_scan_lbl, intact ? look::dashboard::SCAN_GOOD : look::dashboard::SCAN_TAMPER);
 }
 
 } // namespace ui

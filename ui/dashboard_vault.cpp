@@ -9,6 +9,7 @@
 #include "ui/file_chooser.h"
 #include "ui/list/vault_list_model.h"
 #include "ui/list/vault_list_view.h"
+#include "ui/look/styles/dashboard.h"
 #include "ui/look/theme.h"
 
 #include <QHBoxLayout>
@@ -56,16 +57,11 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     _search->setAccessibleName(QStringLiteral("Search entries"));
     _search->setFixedHeight(30);
     _search->setPlaceholderText(QStringLiteral("Search..."));
-    _search->setStyleSheet(QStringLiteral("QLineEdit{background:#0e0b1c;border:1px solid "
-                                          "rgba(123,47,255,0.28);border-radius:8px;padding:0 12px;"
-                                          "color:#c4b4d8;font-size:12px;}"
-                                          "QLineEdit:focus{border:1.5px solid #7b2fff;background:#110e24;}"));
+    _search->setStyleSheet(look::dashboard::SEARCH_FIELD);
     vault_parts::set_placeholder_colour(_search, QColor(0x3d, 0x2a, 0x55));
     search_row->addWidget(_search);
     _entry_count = new QLabel(QStringLiteral("0 entries"));
-    _entry_count->setStyleSheet(
-        QStringLiteral("color:#6040a0;font-size:10px;font-weight:600;background:rgba(123,47,255,0.1);"
-                       "border:1px solid rgba(123,47,255,0.25);border-radius:6px;padding:2px 9px;"));
+    _entry_count->setStyleSheet(look::dashboard::ENTRY_COUNT);
     // Wide enough for a six-digit count from the start, so the search field never moves sideways.
     _entry_count->setAlignment(Qt::AlignCenter);
     _entry_count->ensurePolished();
@@ -77,33 +73,16 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
     actions->addStretch();
-    const QString file_style = QStringLiteral(
-        "QPushButton{background:rgba(123,47,255,0.07);color:#7b5090;border:1px solid rgba(123,47,255,0.2);"
-        "border-radius:7px;font-size:11px;font-weight:600;padding:0 10px;}"
-        "QPushButton:hover{background:rgba(123,47,255,0.15);color:white;border-color:rgba(123,47,255,0.45);"
-        "}");
-    auto* new_vault = action_button(
-        QStringLiteral("+ New Vault"),
-        QStringLiteral(
-            "QPushButton{background:rgba(168,85,247,0.12);color:#c084fc;border:1px solid "
-            "rgba(168,85,247,0.3);"
-            "border-radius:7px;font-size:11px;font-weight:700;padding:0 10px;}"
-            "QPushButton:hover{background:rgba(168,85,247,0.25);color:white;border-color:#a855f7;}"));
-    auto* import_btn = action_button(QStringLiteral("Import"), file_style);
-    auto* export_btn = action_button(QStringLiteral("Export"), file_style);
+    auto* new_vault = action_button(QStringLiteral("+ New Vault"), look::dashboard::NEW_VAULT_BUTTON);
+    auto* import_btn = action_button(QStringLiteral("Import"), look::dashboard::FILE_BUTTON);
+    auto* export_btn = action_button(QStringLiteral("Export"), look::dashboard::FILE_BUTTON);
     actions->addWidget(new_vault);
     actions->addWidget(import_btn);
     actions->addWidget(export_btn);
     right_layout->addLayout(actions);
 
     vault_list = new list::VaultListView(vault, [this] { _refresh_vault(); });
-    vault_list->setStyleSheet(QStringLiteral(
-        "#vaultScroll,#vaultScroll > QWidget{background:transparent;border:none;}"
-        "QScrollBar:vertical{background:transparent;width:4px;margin:0;}"
-        "QScrollBar::handle:vertical{background:rgba(123,47,255,0.3);border-radius:2px;min-height:24px;}"
-        "QScrollBar::handle:vertical:hover{background:#7b2fff;}"
-        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}"));
+    vault_list->setStyleSheet(look::dashboard::VAULT_LIST);
     right_layout->addWidget(vault_list);
 
     connect(_search, &QLineEdit::textChanged, this, [this] {

@@ -1,5 +1,7 @@
 #include "ui/widgets/card_look.h"
 
+#include "ui/look/styles/dashboard.h"
+
 #include <QRegularExpression>
 
 namespace ui {
@@ -28,8 +30,7 @@ QString card_style_text(const CardLook& look) {
                                                   .arg(c.green())
                                                   .arg(c.blue())
                                                   .arg(QString::number(c.alpha() / 255.0, 'f', 2));
-    return QStringLiteral("QWidget#dashCard{background:%1;border:%2px solid %3;border-radius:%4px;}")
-        .arg(look.background.name(), QString::number(look.border_width), border)
+    return look::dashboard::CARD.arg(look.background.name(), QString::number(look.border_width), border)
         .arg(look.radius);
 }
 
