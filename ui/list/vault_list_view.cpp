@@ -1,6 +1,7 @@
 #include "ui/list/vault_list_view.h"
 
 #include "ui/list/list_accessible.h"
+#include "ui/look/styles/vault_list.h"
 #include "ui/one_shot.h"
 #include "ui/widgets/vault_group_header.h"
 #include "ui/widgets/vault_row.h"
@@ -43,7 +44,7 @@ VaultListView::VaultListView(const core::vault::Vault& vault, std::function<void
 
     _empty = new QLabel(viewport());
     _empty->setAlignment(Qt::AlignCenter);
-    _empty->setStyleSheet(QStringLiteral("color:#2a1a40;font-size:12px;padding:24px;"));
+    _empty->setStyleSheet(look::vault_list::EMPTY_LINE);
     _empty->hide();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/gear_button.h"
 
 #include "ui/frame_clock.h"
+#include "ui/look/styles/widgets.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,7 @@ GearButton::GearButton(QWidget* parent) : QPushButton(parent) {
     setFixedSize(36, 36);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Settings"));
-    setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+    setStyleSheet(look::widgets::PAINTED_BUTTON);
     _timer = new Animation(this, frame_ms, Pace::fast, [this] { _tick(); });
 }
 

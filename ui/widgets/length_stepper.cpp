@@ -1,5 +1,7 @@
 #include "ui/widgets/length_stepper.h"
 
+#include "ui/look/styles/widgets.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,15 +15,6 @@ namespace {
 
 constexpr int repeat_ms = 80;
 
-const QString arrow_style = QStringLiteral(
-    "QPushButton{background:rgba(123,47,255,0.18);color:#c084fc;border:1px solid rgba(123,47,255,0.35);"
-    "border-radius:8px;font-size:18px;font-weight:700;padding:0;}"
-    "QPushButton:hover{background:rgba(168,85,247,0.35);color:#e8d0ff;border-color:rgba(168,85,247,0.6);}"
-    "QPushButton:pressed{background:rgba(168,85,247,0.55);}");
-
-const QString number_style =
-    QStringLiteral("color:#e0d0ff;font-size:15px;font-weight:800;background:transparent;border:none;");
-
 QPushButton* arrow(const QString& text, const QString& name, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     // The stepper is the one Tab stop; its keys do what the arrows do.
@@ -29,7 +22,7 @@ QPushButton* arrow(const QString& text, const QString& name, QWidget* parent) {
     button->setAccessibleName(name);
     button->setFixedSize(32, 28);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(arrow_style);
+    button->setStyleSheet(look::widgets::STEPPER_ARROW);
     return button;
 }
 
@@ -47,7 +40,7 @@ LengthStepper::LengthStepper(int initial, QWidget* parent) : QWidget(parent), _v
     _num = new QLabel(QString::number(_val), this);
     _num->setFixedWidth(36);
     _num->setAlignment(Qt::AlignCenter);
-    _num->setStyleSheet(number_style);
+    _num->setStyleSheet(look::widgets::STEPPER_NUMBER);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

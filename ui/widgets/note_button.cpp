@@ -1,6 +1,7 @@
 #include "ui/widgets/note_button.h"
 
 #include "ui/frame_clock.h"
+#include "ui/look/styles/widgets.h"
 #include "ui/widgets/backdrop.h"
 
 #include <QPainter>
@@ -24,7 +25,7 @@ NoteButton::NoteButton(QWidget* parent) : QPushButton(parent) {
     setFixedSize(36, 36);
     setCursor(Qt::PointingHandCursor);
     setToolTip(QStringLiteral("Secure Notes"));
-    setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;}"));
+    setStyleSheet(look::widgets::PAINTED_BUTTON);
     _backdrop = new Backdrop(this);
     _timer = new Animation(
         this, frame_ms, Pace::slow, [this] { _tick(); }, [this] { _show(); });

@@ -4,6 +4,7 @@
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/list/focus_mark.h"
+#include "ui/look/styles/vault_list.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QAccessible>
@@ -47,16 +48,12 @@ VaultGroupHeader::VaultGroupHeader(const core::Json& group, int count, std::func
     layout->setContentsMargins(12, 0, 10, 0);
     layout->setSpacing(10);
 
-    _chev = header_label<QLabel>(
-        QStringLiteral("color:#5a3a8a;font-size:10px;background:transparent;border:none;"), this);
+    _chev = header_label<QLabel>(look::vault_list::HEADER_CHEVRON, this);
     _chev->setFixedSize(16, 16);
     _chev->setAlignment(Qt::AlignCenter);
     layout->addWidget(_chev);
 
-    _avatar = header_label<QLabel>(
-        QStringLiteral("font-size:17px;background:rgba(123,47,255,0.15);border-radius:9px;"
-                       "border:1px solid rgba(123,47,255,0.22);"),
-        this);
+    _avatar = header_label<QLabel>(look::vault_list::HEADER_AVATAR, this);
     _avatar->setFixedSize(30, 30);
     _avatar->setAlignment(Qt::AlignCenter);
     layout->addWidget(_avatar);
@@ -65,21 +62,15 @@ VaultGroupHeader::VaultGroupHeader(const core::Json& group, int count, std::func
     auto* names = new QVBoxLayout;
     names->setSpacing(1);
     names->addStretch();
-    _name = header_label<ElidedLabel>(QStringLiteral("color:#e2d5f8;font-size:12px;font-weight:700;"
-                                                     "background:transparent;border:none;"),
-                                      this);
+    _name = header_label<ElidedLabel>(look::vault_list::HEADER_NAME, this);
     vault_parts::set_letter_spacing(_name, 0.3);
     names->addWidget(_name);
-    _description = header_label<ElidedLabel>(
-        QStringLiteral("color:#4a3366;font-size:10px;background:transparent;border:none;"), this);
+    _description = header_label<ElidedLabel>(look::vault_list::HEADER_DESCRIPTION, this);
     names->addWidget(_description);
     names->addStretch();
     layout->addLayout(names, 1);
 
-    _count_lbl = header_label<QLabel>(QStringLiteral("color:#9b40f0;font-size:10px;font-weight:800;"
-                                                     "background:rgba(123,47,255,0.15);border-radius:12px;"
-                                                     "border:1px solid rgba(123,47,255,0.25);"),
-                                      this);
+    _count_lbl = header_label<QLabel>(look::vault_list::HEADER_COUNT, this);
     _count_lbl->setAlignment(Qt::AlignCenter);
     _count_lbl->ensurePolished();
     layout->addWidget(_count_lbl);
@@ -113,10 +104,7 @@ void VaultGroupHeader::bind(const core::Json& group, int count, bool collapsed) 
             _pencil->setFixedSize(28, 28);
             _pencil->setCursor(Qt::PointingHandCursor);
             _pencil->setFocusPolicy(Qt::NoFocus); // the list is one Tab stop
-            _pencil->setStyleSheet(
-                QStringLiteral("QPushButton{background:transparent;color:#4a3366;border:none;font-size:14px;"
-                               "border-radius:7px;padding:0;}"
-                               "QPushButton:hover{background:rgba(123,47,255,0.2);}"));
+            _pencil->setStyleSheet(look::vault_list::HEADER_PENCIL);
             connect(_pencil, &QPushButton::clicked, this, &VaultGroupHeader::_edit_group);
             layout()->addWidget(_pencil);
         }
@@ -146,19 +134,8 @@ void VaultGroupHeader::_apply_style() {
     if (_styled_collapsed == _collapsed && !styleSheet().isEmpty())
         return;
     _styled_collapsed = _collapsed;
-    const QString labels = QStringLiteral("QFrame#vaultGroupHdr QLabel{background:transparent;border:none;}");
-    if (_collapsed)
-        setStyleSheet(QStringLiteral("QFrame#vaultGroupHdr{background:rgba(123,47,255,0.05);"
-                                     "border:1px solid rgba(123,47,255,0.14);border-radius:10px;}"
-                                     "QFrame#vaultGroupHdr:hover{background:rgba(123,47,255,0.10);"
-                                     "border-color:rgba(123,47,255,0.28);}") +
-                      labels);
-    else
-        setStyleSheet(QStringLiteral("QFrame#vaultGroupHdr{background:rgba(123,47,255,0.10);"
-                                     "border:1px solid rgba(123,47,255,0.28);"
-                                     "border-top-left-radius:10px;border-top-right-radius:10px;"
-                                     "border-bottom-left-radius:0px;border-bottom-right-radius:0px;}") +
-                      labels);
+    setStyleSheet((_collapsed ? look::vault_list::HEADER_COLLAPSED : look::vault_list::HEADER_EXPANDED) +
+                  look::vault_list::HEADER_LABELS);
 }
 
 void VaultGroupHeader::mousePressEvent(QMouseEvent* event) {

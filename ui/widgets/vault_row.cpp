@@ -9,6 +9,7 @@
 #include "ui/list/focus_mark.h"
 #include "ui/list/site_swatch.h"
 #include "ui/look/colour.h"
+#include "ui/look/styles/vault_list.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>
@@ -33,18 +34,6 @@ constexpr int HUE_OFFSET = 38;
 constexpr double SATURATION = 0.62;
 constexpr double LIGHTNESS_CLOSED = 0.44;
 constexpr double LIGHTNESS_OPEN = 0.58;
-
-// One sheet for the whole tray: six buttons share it instead of parsing six copies. No padding,
-// or the theme's button padding leaves the glyphs no room.
-const char* const TRAY_STYLE =
-    "QPushButton{background:rgba(123,47,255,0.10);color:#9b40f0;border:1px solid rgba(123,47,255,0.25);"
-    "border-radius:10px;font-size:17px;padding:0;}"
-    "QPushButton:hover{background:rgba(168,85,247,0.28);color:#e0c0ff;border-color:rgba(168,85,247,0.6);}"
-    "QPushButton#trayDanger{background:rgba(220,30,60,0.07);color:#c06070;border:1px solid "
-    "rgba(220,30,60,0.2);"
-    "border-radius:10px;font-size:17px;padding:0;}"
-    "QPushButton#trayDanger:hover{background:rgba(220,30,60,0.22);color:#ff8090;border-color:rgba(220,30,60,"
-    "0.5);}";
 
 QLabel* plain_label(const QString& content, const QString& style, QWidget* parent) {
     auto* label = new QLabel(content, parent);
@@ -81,23 +70,16 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
     texts->setSpacing(4);
     texts->addStretch();
     _site_lbl = new ElidedLabel(QString(), _info_w);
-    _site_lbl->setStyleSheet(QStringLiteral("color:#f0eaff;font-weight:700;font-size:13px;"
-                                            "background:transparent;border:none;"));
+    _site_lbl->setStyleSheet(look::vault_list::ROW_SITE);
     vault_parts::set_letter_spacing(_site_lbl, 0.2);
     _user_lbl = new ElidedLabel(QString(), _info_w);
-    _user_lbl->setStyleSheet(
-        QStringLiteral("color:#5a4080;font-size:11px;background:transparent;border:none;"));
+    _user_lbl->setStyleSheet(look::vault_list::ROW_USER);
     texts->addWidget(_site_lbl);
     texts->addWidget(_user_lbl);
     texts->addStretch();
     info->addLayout(texts, 1);
 
-    auto* badge =
-        plain_label(QStringLiteral("AES-256"),
-                    QStringLiteral("color:#7b2fff;font-size:8px;font-weight:800;"
-                                   "background:rgba(123,47,255,0.12);border:1px solid rgba(123,47,255,0.3);"
-                                   "border-radius:5px;padding:0 6px;"),
-                    _info_w);
+    auto* badge = plain_label(QStringLiteral("AES-256"), look::vault_list::ROW_BADGE, _info_w);
     badge->setFixedHeight(20);
     badge->setAlignment(Qt::AlignCenter);
     badge->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -109,11 +91,7 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
     _chev->setFixedSize(32, 32);
     _chev->setCursor(Qt::PointingHandCursor);
     _chev->setFocusPolicy(Qt::NoFocus); // the list is one Tab stop; Enter opens the tray
-    _chev->setStyleSheet(QStringLiteral(
-        "QPushButton{background:rgba(123,47,255,0.12);color:#7b40b0;border:1px solid rgba(123,47,255,0.25);"
-        "border-radius:9px;font-size:17px;font-weight:700;padding:0 0 2px 0;}"
-        "QPushButton:hover{background:rgba(123,47,255,0.28);color:#c084fc;border-color:rgba(168,85,247,0.6);"
-        "}"));
+    _chev->setStyleSheet(look::vault_list::ROW_CHEVRON);
     connect(_chev, &QPushButton::clicked, this, &VaultRow::_toggle);
     info->addWidget(_chev, 0, Qt::AlignVCenter);
 
@@ -187,7 +165,7 @@ void VaultRow::_style_accent() {
 
 void VaultRow::_build_tray() {
     _tray = new QWidget(this);
-    _tray->setStyleSheet(QString::fromLatin1(TRAY_STYLE));
+    _tray->setStyleSheet(look::vault_list::ROW_TRAY);
     auto* layout = new QHBoxLayout(_tray);
     layout->setContentsMargins(6, 8, 10, 8);
     layout->setSpacing(5);
