@@ -9,6 +9,7 @@
 #include "ui/file_chooser.h"
 #include "ui/list/vault_list_model.h"
 #include "ui/list/vault_list_view.h"
+#include "ui/look/colours.h"
 #include "ui/look/styles/dashboard.h"
 #include "ui/look/theme.h"
 
@@ -58,7 +59,7 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     _search->setFixedHeight(30);
     _search->setPlaceholderText(QStringLiteral("Search..."));
     _search->setStyleSheet(look::dashboard::SEARCH_FIELD);
-    vault_parts::set_placeholder_colour(_search, QColor(0x3d, 0x2a, 0x55));
+    vault_parts::set_placeholder_colour(_search, look::muted());
     search_row->addWidget(_search);
     _entry_count = new QLabel(QStringLiteral("0 entries"));
     _entry_count->setStyleSheet(look::dashboard::ENTRY_COUNT);

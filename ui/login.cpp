@@ -153,7 +153,7 @@ QWidget* LoginWindow::_build_body() {
     auto* badge = styled_label(QStringLiteral("QV"), look::login::BADGE + look::login::DISPLAY_FONT);
     badge->setFixedSize(56, 56);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setGraphicsEffect(glow(30, QColor(155, 64, 240, 200)));
+    badge->setGraphicsEffect(glow(30, look::orchid(200)));
     badge_row->addStretch();
     badge_row->addWidget(badge);
     badge_row->addStretch();

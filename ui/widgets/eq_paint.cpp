@@ -1,5 +1,6 @@
 #include "ui/widgets/eq_paint.h"
 
+#include "ui/look/colours.h"
 #include "ui/widgets/eq_paint_parts.h"
 
 #include <QLinearGradient>
@@ -13,14 +14,10 @@ namespace ui {
 
 namespace {
 
-constexpr std::array<std::array<int, 3>, 6> ramp_stops{{
-    {35, 8, 80},
-    {70, 18, 150},
-    {100, 30, 210},
-    {123, 47, 255},
-    {168, 85, 247},
-    {210, 160, 255},
-}};
+constexpr std::array<QColor, 6> ramp_stops{
+    QColor(35, 8, 80), QColor(70, 18, 150), QColor(100, 30, 210),
+    look::violet(),    look::accent(),      QColor(210, 160, 255),
+};
 
 int truncated(double v) {
     return static_cast<int>(v);
@@ -94,7 +91,7 @@ void paint_haze(QPainter& p, const EqFrame& f, const EqPiece& piece) {
 
 void paint_floor_and_fade(QPainter& p, const EqFrame& f, int floor_alpha) {
     QLinearGradient floor(0, f.zone - 1, 0, f.zone + 3);
-    floor.setColorAt(0.0, QColor(192, 132, 252, floor_alpha));
+    floor.setColorAt(0.0, look::accent_light(floor_alpha));
     floor.setColorAt(1.0, QColor(100, 40, 200, 0));
     p.fillRect(QRect(0, f.zone - 1, f.width, 4), floor);
     QLinearGradient fade(0, f.zone, 0, f.height);
@@ -112,10 +109,11 @@ QColor eq_ramp(double t, int alpha) {
     const int lo = static_cast<int>(s);
     const int hi = std::min(lo + 1, 5);
     const double fr = s - lo;
-    const auto mix = [&](int c) {
-        return static_cast<int>(ramp_stops[lo][c] * (1 - fr) + ramp_stops[hi][c] * fr);
-    };
-    return QColor(mix(0), mix(1), mix(2), alpha);
+    const QColor& from = ramp_stops[lo];
+    const QColor& to = ramp_stops[hi];
+    const auto mix = [fr](int x, int y) { return static_cast<int>(x * (1 - fr) + y * fr); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
+                  alpha);
 }
 
 EqFrame::EqFrame(const EqScene& scene)
@@ -233,7 +231,7 @@ void eq_paint_piece(QPainter& p, const EqFrame& f, const EqPiece& piece) {
         QLinearGradient cap(r.x(), r.y() - 1, r.x(), r.y() + r.height());
         cap.setColorAt(0.0, QColor(248, 230, 255, k[0]));
         cap.setColorAt(0.6, QColor(210, 160, 255, k[1]));
-        cap.setColorAt(1.0, QColor(168, 85, 247, k[2]));
+        cap.setColorAt(1.0, look::accent(k[2]));
         fill_rounded(p, r, f.rad, cap);
         break;
     }
@@ -248,7 +246,7 @@ void eq_paint_piece(QPainter& p, const EqFrame& f, const EqPiece& piece) {
         break;
     case EqPiece::trail:
         fill_glow(p, piece, 6.0 * offset_of(k[2]) * 2.5,
-                  {{0.0, QColor(192, 132, 252, k[3])}, {1.0, QColor(100, 40, 200, 0)}});
+                  {{0.0, look::accent_light(k[3])}, {1.0, QColor(100, 40, 200, 0)}});
         break;
     case EqPiece::haze_left:
     case EqPiece::haze_right:

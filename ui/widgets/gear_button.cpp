@@ -1,6 +1,7 @@
 #include "ui/widgets/gear_button.h"
 
 #include "ui/frame_clock.h"
+#include "ui/look/colours.h"
 #include "ui/look/styles/widgets.h"
 
 #include <QPainter>
@@ -47,7 +48,7 @@ void GearButton::_tick() {
 void GearButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor colour(_hover ? "#a855f7" : "#4a3366");
+    const QColor colour = _hover ? look::accent() : look::dim();
     p.translate(width() / 2.0, height() / 2.0);
     p.rotate(_angle);
 

@@ -2,6 +2,7 @@
 
 #include "ui/accessible_controls.h"
 #include "ui/frame_clock.h"
+#include "ui/look/colours.h"
 #include "ui/widgets/backdrop.h"
 #include "ui/widgets/banded_paint.h"
 #include "ui/widgets/power_glow.h"
@@ -93,16 +94,16 @@ void PowerBtn::_paint(QPainter& p) const {
     if (_on) {
         const double aura_r = disc_r + 20 + 5 * std::sin(_pulse);
         QRadialGradient aura(cx, cy, aura_r);
-        aura.setColorAt(0.0, QColor(168, 85, 247, 0));
-        aura.setColorAt(0.4, QColor(168, 85, 247, 40));
+        aura.setColorAt(0.0, look::accent(0));
+        aura.setColorAt(0.4, look::accent(40));
         aura.setColorAt(0.7, QColor(224, 64, 251, 25));
-        aura.setColorAt(1.0, QColor(168, 85, 247, 0));
+        aura.setColorAt(1.0, look::accent(0));
         p.setPen(Qt::NoPen);
         p.setBrush(aura);
         p.drawEllipse(square_around(cx, cy, aura_r));
 
         for (const Ring& ring : rings) {
-            p.setPen(QPen(QColor(192, 132, 252, ring.alpha), 1.2, Qt::DashLine));
+            p.setPen(QPen(look::accent_light(ring.alpha), 1.2, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.save();
             p.translate(cx, cy);
@@ -119,7 +120,7 @@ void PowerBtn::_paint(QPainter& p) const {
             const double sy = cy + d * std::sin(angle);
             QRadialGradient spark(sx, sy, 4);
             spark.setColorAt(0, QColor(240, 180, 255, 220));
-            spark.setColorAt(1, QColor(168, 85, 247, 0));
+            spark.setColorAt(1, look::accent(0));
             p.setBrush(spark);
             p.drawEllipse(QRect(static_cast<int>(sx - 4), static_cast<int>(sy - 4), 8, 8));
         }
@@ -129,14 +130,14 @@ void PowerBtn::_paint(QPainter& p) const {
     if (_on) {
         disc.setColorAt(0, QColor("#f0d0ff"));
         disc.setColorAt(0.3, QColor("#c060ff"));
-        disc.setColorAt(0.7, QColor("#7b2fff"));
+        disc.setColorAt(0.7, look::violet());
         disc.setColorAt(1, QColor("#3a0a80"));
     } else {
         disc.setColorAt(0, QColor("#2a1a44"));
         disc.setColorAt(0.5, QColor("#180e30"));
         disc.setColorAt(1, QColor("#0a0618"));
     }
-    p.setPen(QPen(QColor(_on ? "#c084fc" : "#2a1a40"), 2.0));
+    p.setPen(QPen(_on ? look::accent_light() : look::outline(), 2.0));
     p.setBrush(disc);
     p.drawEllipse(square_around(cx, cy, disc_r));
 

@@ -1,6 +1,7 @@
 #include "ui/widgets/scan_indicator.h"
 
 #include "ui/frame_clock.h"
+#include "ui/look/colours.h"
 
 #include <QPainter>
 
@@ -12,12 +13,12 @@ constexpr int frame_ms = 30;
 
 QColor status_colour(const QString& status) {
     if (status == QLatin1String("scanning"))
-        return QColor("#a855f7");
+        return look::accent();
     if (status == QLatin1String("ok"))
-        return QColor("#22c55e");
+        return look::success();
     if (status == QLatin1String("warn"))
-        return QColor("#ef4444");
-    return QColor("#3d2a55");
+        return look::danger();
+    return look::muted();
 }
 
 } // namespace

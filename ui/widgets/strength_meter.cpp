@@ -1,6 +1,7 @@
 #include "ui/widgets/strength_meter.h"
 
 #include "ui/frame_clock.h"
+#include "ui/look/colours.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -18,10 +19,10 @@ constexpr int frame_ms = 14;
 // The tip colour by the value shown: these are the meter's own bands.
 QColor tip_colour(double shown) {
     if (shown < 35)
-        return QColor("#ef4444");
+        return look::danger();
     if (shown < 70)
-        return QColor("#f59e0b");
-    return QColor("#a855f7");
+        return look::warning();
+    return look::accent();
 }
 
 } // namespace
@@ -60,14 +61,14 @@ void StrengthMeter::paintEvent(QPaintEvent*) {
     const int h = height();
     const int radius = h / 2;
 
-    p.setBrush(QColor("#1a1230"));
+    p.setBrush(look::track());
     p.drawRoundedRect(QRect(0, 0, w_all, h), radius, radius);
     if (_display <= 0)
         return;
 
     const int w = static_cast<int>(w_all * _display / 100);
     QLinearGradient fill(0, 0, w, 0);
-    fill.setColorAt(0, QColor("#7c3aed"));
+    fill.setColorAt(0, look::accent_deep());
     fill.setColorAt(1, tip_colour(_display));
     p.setBrush(fill);
 
