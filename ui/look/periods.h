@@ -28,4 +28,8 @@ inline constexpr int CLIPBOARD_CLEAR_MS = 30000; // a copied password is cleared
 inline constexpr int HISTORY_ADVANCE_MS = 3000; // automatic advance
 inline constexpr int HISTORY_PAUSE_MS = 8000;   // the advance rests after a manual move
 
+// Vault list
+inline constexpr int ROW_GLOW_STEP_MS = 14; // one step of a row's left-end glow fade
+inline constexpr int ROW_SLIDE_MS = 180;    // a row's action tray and info part slide
+
 } // namespace ui::period

@@ -10,6 +10,7 @@
 #include "ui/list/site_swatch.h"
 #include "ui/look/colour.h"
 #include "ui/look/colours.h"
+#include "ui/look/periods.h"
 #include "ui/look/styles/vault_list.h"
 #include "ui/widgets/elided_text.h"
 
@@ -35,8 +36,6 @@ constexpr int HUE_OFFSET = 38;
 constexpr double SATURATION = 0.62;
 constexpr double LIGHTNESS_CLOSED = 0.44;
 constexpr double LIGHTNESS_OPEN = 0.58;
-constexpr int HOVER_STEP_MS = 14; // one step of the left-end glow's fade
-constexpr int SLIDE_MS = 180;     // the tray and the info part slide
 
 QLabel* plain_label(const QString& content, const QString& style, QWidget* parent) {
     auto* label = new QLabel(content, parent);
@@ -53,7 +52,7 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
     setFixedHeight(ROW_HEIGHT);
 
     _hover_timer = new QTimer(this);
-    _hover_timer->setInterval(HOVER_STEP_MS);
+    _hover_timer->setInterval(period::ROW_GLOW_STEP_MS);
     connect(_hover_timer, &QTimer::timeout, this, &VaultRow::_tick_hover);
 
     _accent = new list::AccentStrip(this);
@@ -199,7 +198,7 @@ void VaultRow::_build_tray() {
     _tray_anim = new QPropertyAnimation(_tray, "geometry", this);
     _info_anim = new QPropertyAnimation(_info_w, "geometry", this);
     for (QPropertyAnimation* anim : {_tray_anim, _info_anim}) {
-        anim->setDuration(SLIDE_MS);
+        anim->setDuration(period::ROW_SLIDE_MS);
         anim->setEasingCurve(QEasingCurve::OutCubic);
     }
 }
