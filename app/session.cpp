@@ -3,66 +3,13 @@
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
 #include "ui/dashboard.h"
+#include "ui/dialog_run.h"
 #include "ui/login.h"
 
-#include <QDialog>
-#include <QList>
-#include <algorithm>
 #include <exception>
 #include <memory>
 
 namespace app {
-
-namespace {
-
-// Every dialog and message box opened from `window` that is still open ends as if cancelled,
-// innermost first, so a dialog opened from another returns before its opener. Returns them.
-QList<QPointer<QDialog>> close_open_dialogs(QWidget* window) {
-    QList<QPointer<QDialog>> open;
-    for (QDialog* dialog : window->findChildren<QDialog*>())
-        if (dialog->isVisible())
-            open.append(dialog);
-    const auto depth = [window](const QObject* object) {
-        int levels = 0;
-        for (; object && object != window; object = object->parent())
-            ++levels;
-        return levels;
-    };
-    std::stable_sort(open.begin(), open.end(), [&](const QPointer<QDialog>& a, const QPointer<QDialog>& b) {
-        return depth(a) > depth(b);
-    });
-    for (const QPointer<QDialog>& dialog : open) {
-        if (!dialog)
-            continue;
-        // close() answers a message box with its escape button (Cancel) and rejects a dialog.
-        dialog->close();
-        if (dialog && dialog->isVisible())
-            dialog->reject();
-    }
-    return open;
-}
-
-// Deletes a closed window once the dialogs it closed are gone. A dialog is made for one use, so
-// it goes when the code that ran it has returned from running it: deleting the window earlier
-// would pull the window from under that code. The deletion itself waits for the event loop.
-void discard_after(QWidget* window, const QList<QPointer<QDialog>>& dialogs) {
-    auto pending = std::make_shared<QList<const QObject*>>();
-    for (const QPointer<QDialog>& dialog : dialogs)
-        if (dialog)
-            pending->append(dialog.data());
-    if (pending->isEmpty()) {
-        window->deleteLater();
-        return;
-    }
-    for (const QObject* dialog : std::as_const(*pending))
-        QObject::connect(dialog, &QObject::destroyed, window, [window, pending](QObject* gone) {
-            pending->removeAll(gone);
-            if (pending->isEmpty())
-                window->deleteLater();
-        });
-}
-
-} // namespace
 
 Session::Session(const QIcon& icon) : _icon(icon) {}
 
@@ -121,11 +68,11 @@ void Session::_lock() {
     _main.clear();
     // The lock mends the timed clear it stopped: a secret copied here does not stay behind.
     ui::clipboard::clear_own_secret();
-    const QList<QPointer<QDialog>> closed = close_open_dialogs(main);
+    ui::end_open_dialogs(main);
     // Shown before the main window closes, so the program never runs out of windows.
     _show_login();
     main->close();
-    discard_after(main, closed);
+    main->deleteLater(); // the lock may have come from one of its own handlers
 }
 
 } // namespace app

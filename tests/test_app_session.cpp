@@ -126,15 +126,16 @@ private slots:
             Access::logout(*window.main); // as the idle tick does, inside the dialog
         });
         Access::open_settings(*window.main);
+        QVERIFY(answer.wait());
 
         QVERIFY(!dialog || !dialog->isVisible());
         QCOMPARE(watch.login_shown_at_close, std::optional<bool>(true));
-        QVERIFY(window.main && !window.main->isVisible());
+        QVERIFY(!window.main || !window.main->isVisible());
         QVERIFY(!window.session.main_window());
         QPointer<ui::LoginWindow> login = window.session.login_window();
         QVERIFY(login && login->isVisible());
         QVERIFY(!core::store::has_storage_key());
-        // The closed window goes once the dialog's caller has returned; the login window stays.
+        // The closed window goes at the event loop's next turn; the login window stays.
         QTRY_VERIFY(window.main.isNull());
         QVERIFY(login && login->isVisible());
         QCOMPARE(login->focusWidget(), login->pwd);
@@ -153,22 +154,33 @@ private slots:
                 if (button->text() == QLatin1String("View"))
                     button->click(); // the activity log, over the settings
         });
-        Access::open_settings(*window.main); // returns: both dialogs were closed
+        Access::open_settings(*window.main);
+        QVERIFY(answer.wait());
+        QVERIFY(!QApplication::activeModalWidget()); // both dialogs were closed
         QCOMPARE(opened, (QStringList{"ui::SettingsDialog", "ui::AuditLogDialog"}));
         QVERIFY(window.session.login_window() && window.session.login_window()->isVisible());
         QTRY_VERIFY(window.main.isNull());
     }
 
-    void lock_answers_an_open_question_with_cancel() {
+    // The wipe question still open when the idle lock strikes: nobody answered it, so nothing is
+    // wiped, and the window goes with its dialogs.
+    void a_question_left_open_at_a_lock_runs_no_action() {
         Unlocked window;
-        auto answer = when_modal<QMessageBox>([&](QMessageBox*) { Access::logout(*window.main); });
-        {
-            QMessageBox box(window.main);
-            box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Yes);
-            QCOMPARE(box.exec(), int(QMessageBox::Cancel));
-            QVERIFY(window.main); // still there while its caller runs
-        }
+        const QByteArray config = testing_support::raw_file(QStringLiteral("config.json"));
+        auto question = when_modal<QMessageBox>([&](QMessageBox*) { Access::logout(*window.main); },
+                                                QStringLiteral("Wipe Vault"));
+        auto settings = when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) {
+            testing_support::button_with_text(dialog, QStringLiteral("Wipe Vault and Reset Everything"))->click();
+        });
+        Access::open_settings(*window.main);
+        QVERIFY(settings.wait());
+        QVERIFY(question.wait());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(core::vault::has_master_password());
+        QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), config);
+        ui::LoginWindow* login = window.session.login_window();
+        QVERIFY(login && login->isVisible());
+        QVERIFY(!ui::LoginTestAccess::first_run(*login));
         QTRY_VERIFY(window.main.isNull());
     }
 
@@ -177,6 +189,7 @@ private slots:
         auto answer = when_modal<ui::SettingsDialog>(
             [](ui::SettingsDialog* dialog) { dialog->done(ui::SettingsDialog::WIPED); });
         QTest::mouseClick(Access::settings_button(*window.main), Qt::LeftButton);
+        QVERIFY(answer.wait());
         ui::LoginWindow* login = window.session.login_window();
         QVERIFY(login && login->isVisible());
         QTRY_VERIFY(window.main.isNull());

@@ -145,6 +145,7 @@ void check_notes_sealed_at_next_write(Installation& inst) {
         button_with_text(dialog, QStringLiteral("\u2715"))->click();
     });
     QTest::mouseClick(DashboardTestAccess::notes_button(*inst.dash), Qt::LeftButton);
+    QVERIFY(answer.wait());
     QVERIFY(sealed(QStringLiteral("notes.json")));
     core::Json expected = core::json::parse(fixture(QStringLiteral("legacy_notes.json")));
     expected[0]["updated"] = T0;

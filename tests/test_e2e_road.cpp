@@ -130,6 +130,7 @@ void save_into_new_vault(Road& road) {
             button_with_text(create, QStringLiteral("Create Vault"))->click();
         });
         button_with_text(save, QStringLiteral("  + Create New Vault"))->click();
+        QVERIFY(create_answer.wait());
         QCOMPARE(VaultTestAccess::selected(*save), text(core::vault::get_all_groups()[1], "id"));
         QCOMPARE(
             VaultTestAccess::button_labels(*save),
@@ -139,6 +140,7 @@ void save_into_new_vault(Road& road) {
         button_with_text(save, QStringLiteral("Save Password"))->click();
     });
     QTest::keyClick(&road.window(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(answer.wait());
     QVERIFY(!QApplication::activeModalWidget());
     const core::Json groups = core::vault::get_all_groups();
     QCOMPARE(groups.size(), std::size_t(2));
@@ -172,6 +174,7 @@ void view_and_copy(Road& road) {
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);
     VaultTestAccess::view(*row);
+    QVERIFY(answer.wait());
     QVERIFY(!QApplication::activeModalWidget());
 
     QGuiApplication::clipboard()->clear();
@@ -192,6 +195,7 @@ void edit(Road& road) {
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);
     VaultTestAccess::edit(*row);
+    QVERIFY(answer.wait());
     QCOMPARE(row_sites(road.window()), QStringList({QStringLiteral("GitHub")}));
     const core::Json entry = road.window().vault.load().at(0);
     QCOMPARE(text(entry, "username"), QStringLiteral("alice"));
@@ -208,6 +212,7 @@ void move_to_not_stored_yet(Road& road) {
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);
     VaultTestAccess::move(*row);
+    QVERIFY(answer.wait());
     road.search(QString());
     QCOMPARE(header_names(road.window()),
              QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Work:0")}));
@@ -217,6 +222,7 @@ void export_vault(Road& road) {
     ui::file_chooser::queue_answer(road.export_path);
     auto answer = expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
     button_with_text(&road.window(), QStringLiteral("Export"))->click();
+    QVERIFY(answer.wait());
     const core::Json exported = core::store::read_json_file(road.export_path);
     QCOMPARE(exported.at("entries").size(), std::size_t(1));
     QCOMPARE(text(exported.at("entries").at(0), "password"), road.generated.last());
@@ -231,6 +237,7 @@ void delete_entry(Road& road) {
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);
     VaultTestAccess::remove(*row);
+    QVERIFY(answer.wait());
     QCOMPARE(road.count(), QStringLiteral("0 entries"));
     QVERIFY(road.window().vault.load().empty());
 }
@@ -241,6 +248,7 @@ void import_back(Road& road) {
     auto answer = expect_message(QStringLiteral("Import Complete"),
                                  QStringLiteral("Imported 1 entries.\nSkipped 0 (duplicates or invalid)."));
     button_with_text(&road.window(), QStringLiteral("Import"))->click();
+    QVERIFY(answer.wait());
     QCOMPARE(road.count(), QStringLiteral("1 entry"));
     QCOMPARE(header_names(road.window()),
              QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Work:0")}));
@@ -266,6 +274,7 @@ void save_note(Road& road) {
         button_with_text(dialog, QStringLiteral("\u2715"))->click();
     });
     QTest::mouseClick(DashboardTestAccess::notes_button(road.window()), Qt::LeftButton);
+    QVERIFY(answer.wait());
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -277,6 +286,7 @@ void set_auto_lock_to_one_minute(Road& road) {
         button_with_text(dialog, QStringLiteral("\u2715"))->click();
     });
     QTest::mouseClick(DashboardTestAccess::settings_button(road.window()), Qt::LeftButton);
+    QVERIFY(answer.wait());
     QCOMPARE(core::vault::get_auto_lock_minutes(), 1);
     QVERIFY(road.window().isVisible());
 }

@@ -396,14 +396,11 @@ void GeneratorPanelTest::history_pick_fills_the_field_only() {
     Dashboard& w = *f.window;
     core::vault::add_to_history(QStringLiteral("from-history"));
     w.output->setEchoMode(QLineEdit::Password);
-    QTimer::singleShot(0, &w, [] {
-        QWidget* modal = QApplication::activeModalWidget();
-        QVERIFY(qobject_cast<ui::HistoryDialog*>(modal));
-        for (QPushButton* button : modal->findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("Use This Password"))
-                button->click();
+    auto answer = testing_support::when_modal<ui::HistoryDialog>([](ui::HistoryDialog* dialog) {
+        testing_support::button_with_text(dialog, QStringLiteral("Use This Password"))->click();
     });
     DashboardTestAccess::history_button(w)->click();
+    QVERIFY(answer.wait());
     QCOMPARE(w.output->text(), QStringLiteral("from-history"));
     QCOMPARE(w.output->echoMode(), QLineEdit::Normal);
     QVERIFY(w.output->styleSheet().isEmpty());
@@ -419,15 +416,8 @@ void GeneratorPanelTest::unreadable_history_opens_nothing() {
     w.output->setText(QStringLiteral("kept"));
     testing_support::put_raw_file(QStringLiteral("history.json"), QByteArrayLiteral("QVS\x01"
                                                                                     "damaged"));
-    bool dialog_shown = false;
-    QTimer::singleShot(0, &w, [&dialog_shown] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            dialog_shown = true;
-            static_cast<QDialog*>(modal)->reject();
-        }
-    });
     DashboardTestAccess::history_button(w)->click();
-    QVERIFY(!dialog_shown);
+    QVERIFY(w.findChildren<ui::HistoryDialog*>().isEmpty()); // the error's message box only
     QCOMPARE(w.output->text(), QStringLiteral("kept"));
 }
 
@@ -435,15 +425,10 @@ void GeneratorPanelTest::save_opens_the_save_dialog() {
     Fixture f;
     Dashboard& w = *f.window;
     w.output->setText(QStringLiteral("to-file"));
-    bool save_dialog = false;
-    QTimer::singleShot(0, &w, [&save_dialog] {
-        QWidget* modal = QApplication::activeModalWidget();
-        save_dialog = qobject_cast<ui::SaveToVaultDialog*>(modal) != nullptr;
-        if (modal)
-            static_cast<QDialog*>(modal)->reject();
-    });
+    auto answer =
+        testing_support::when_modal<ui::SaveToVaultDialog>([](ui::SaveToVaultDialog* dialog) { dialog->reject(); });
     QTest::keyClick(w.copy_btn, Qt::Key_S, Qt::ControlModifier);
-    QVERIFY(save_dialog);
+    QVERIFY(answer.wait());
 }
 
 void GeneratorPanelTest::copy_and_save_during_the_reveal_take_the_settling_password() {
@@ -463,6 +448,7 @@ void GeneratorPanelTest::copy_and_save_during_the_reveal_take_the_settling_passw
         testing_support::button_with_text(dialog, QStringLiteral("Save Password"))->click();
     });
     w.save_btn->click();
+    QVERIFY(answer.wait());
     const core::Json entries = w.vault.load();
     QCOMPARE(entries.size(), std::size_t(1));
     QCOMPARE(core::json::text(entries.at(0), "password"), settling);
@@ -477,6 +463,7 @@ void GeneratorPanelTest::history_pick_during_the_reveal_is_what_the_field_settle
         testing_support::button_with_text(dialog, QStringLiteral("Use This Password"))->click();
     });
     DashboardTestAccess::history_button(w)->click();
+    QVERIFY(answer.wait());
     drain(&w, QStringLiteral("reveal_step"));
     QCOMPARE(w.output->text(), QStringLiteral("from-history"));
     w.copy_btn->click();

@@ -194,6 +194,7 @@ private slots:
             [result](ui::SettingsDialog* dialog) { dialog->done(result); });
         QSignalSpy locked(window.dash.data(), &Dashboard::locked);
         Access::open_settings(*window.dash);
+        QVERIFY(answer.wait());
         QCOMPARE(locked.count(), locks ? 1 : 0);
     }
 

@@ -1,6 +1,7 @@
 #include "core/store.h"
 #include "core/vault_settings.h"
 #include "support/login_test_access.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/login.h"
@@ -23,13 +24,10 @@ namespace {
 
 const QString MASTER = QStringLiteral("correct horse");
 
-// Clicks `button` of the next message box as soon as it is shown.
-void answer_message_box(QMessageBox::StandardButton button) {
-    QTimer::singleShot(0, [button] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        box->button(button)->click();
-    });
+// Clicks `button` of the wipe question once it is shown.
+[[nodiscard]] testing_support::ModalAnswer answer_wipe_question(QMessageBox::StandardButton button) {
+    return testing_support::when_modal<QMessageBox>([button](QMessageBox* box) { box->button(button)->click(); },
+                                                    QStringLiteral("Wipe Vault"));
 }
 
 void press(QWidget& window, int y) {
@@ -210,8 +208,9 @@ void TestLogin::wipe_switches_to_first_run() {
     login.pwd->setText(QStringLiteral("wrong"));
     login.btn->click();
     QVERIFY(LoginTestAccess::wipe_btn(login)->isVisible());
-    answer_message_box(QMessageBox::Yes);
+    auto answer = answer_wipe_question(QMessageBox::Yes);
     LoginTestAccess::wipe(login);
+    QVERIFY(answer.wait());
     QVERIFY(!core::vault::has_master_password());
     QVERIFY(LoginTestAccess::first_run(login));
     QCOMPARE(login.size(), mode_size(login, 430));
@@ -241,8 +240,9 @@ void TestLogin::cancelled_wipe_changes_nothing() {
     core::vault::set_master_password(MASTER);
     const QByteArray before = testing_support::raw_file(QStringLiteral("config.json"));
     LoginWindow login;
-    answer_message_box(QMessageBox::Cancel);
+    auto answer = answer_wipe_question(QMessageBox::Cancel);
     LoginTestAccess::wipe(login);
+    QVERIFY(answer.wait());
     QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), before);
     QVERIFY(!LoginTestAccess::first_run(login));
     QCOMPARE(login.size(), mode_size(login, 370));

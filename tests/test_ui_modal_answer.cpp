@@ -1,6 +1,7 @@
 // The tests' modal helper: it answers only the window it names and leaves any other alone.
 #include "support/modal_answer.h"
 #include "support/test_home.h"
+#include "ui/dialog_run.h"
 
 #include <QInputDialog>
 #include <QMessageBox>
@@ -57,6 +58,19 @@ private slots:
         });
         QMessageBox(QMessageBox::NoIcon, QStringLiteral("Two"), QStringLiteral("2"), QMessageBox::Ok).exec();
         QCOMPARE(answers, 2);
+    }
+
+    // The program's dialogs do not hold up their opener: wait() returns once the answer, and the
+    // handler the dialog's ending ran, are done.
+    void wait_covers_what_the_answer_set_off() {
+        testing_support::TestHome home;
+        QWidget window;
+        int handled = 0;
+        ModalAnswer answer = when_modal<QDialog>([](QDialog* dialog) { dialog->accept(); });
+        ui::run_dialog_if_accepted(new QDialog(&window), [&handled] { ++handled; });
+        QCOMPARE(handled, 0);
+        QVERIFY(answer.wait());
+        QCOMPARE(handled, 1);
     }
 };
 

@@ -186,6 +186,7 @@ private slots:
         SettingsDialog dialog;
         auto answer = answer_box(QMessageBox::Cancel);
         Access::wipe(dialog);
+        QVERIFY(answer.wait());
         QVERIFY(core::vault::has_master_password());
         QCOMPARE(dialog.result(), 0);
     }
@@ -213,6 +214,7 @@ private slots:
                 modal->close();
             });
         Access::open_audit(dialog);
+        QVERIFY(answer.wait());
         QCOMPARE(seen_parent.data(), &dialog);
     }
 

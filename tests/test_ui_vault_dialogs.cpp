@@ -125,6 +125,7 @@ private slots:
             box->button(QMessageBox::Cancel)->click();
         });
         button_with_text(&dialog, QStringLiteral("Delete This Vault"))->click();
+        QVERIFY(answer.wait());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(VaultTestAccess::name(dialog)->text(), QStringLiteral("Play "));
         QCOMPARE(core::vault::get_all_groups().size(), std::size_t(2));
@@ -150,6 +151,7 @@ private slots:
         auto confirm = when_modal<QMessageBox>(
             [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, QStringLiteral("Delete Vault"));
         button_with_text(&dialog, QStringLiteral("Delete This Vault"))->click();
+        QVERIFY(confirm.wait());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(core::vault::get_all_groups().size(), std::size_t(1));
         QCOMPARE(vault.load_by_group(core::vault::DEFAULT_VAULT_ID).size(), std::size_t(3));
@@ -229,6 +231,7 @@ private slots:
         dialog.show();
         auto answer = answer_create(QStringLiteral(" New "), QStringLiteral("desc"));
         button_with_text(&dialog, QStringLiteral("  + Create New Vault"))->click();
+        QVERIFY(answer.wait());
         const QString id = text(core::vault::get_all_groups()[1], "id");
         QCOMPARE(VaultTestAccess::button_labels(dialog),
                  QStringList({DEFAULT_LABEL, QStringLiteral("\U0001F511  New  \u2014  desc")}));
@@ -263,6 +266,7 @@ private slots:
         for (int i = 0; i < 4; ++i) {
             auto answer = answer_create(QStringLiteral("Vault %1").arg(i), QString());
             create->click();
+            QVERIFY(answer.wait());
             dialog.layout()->activate();
             QCoreApplication::processEvents();
             const int list_height = scroll->height();
@@ -359,6 +363,7 @@ private slots:
         dialog.show();
         auto answer = answer_create(QStringLiteral("Home"), QStringLiteral("with a description"));
         button_with_text(&dialog, QStringLiteral("  + Create New Vault"))->click();
+        QVERIFY(answer.wait());
         const QString home_id = text(core::vault::get_all_groups()[2], "id");
         QCOMPARE(VaultTestAccess::button_labels(dialog).last(), QStringLiteral("\U0001F511  Home"));
         QCOMPARE(VaultTestAccess::selected(dialog), home_id);

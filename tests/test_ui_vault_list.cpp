@@ -102,6 +102,7 @@ private slots:
             button_with_text(save, QStringLiteral("Save Password"))->click();
         });
         save_generated(dash, QStringLiteral("Gen3rated!"));
+        QVERIFY(answer.wait());
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         QCOMPARE(header_names(dash), QStringList({QStringLiteral("Not Stored Yet:1")}));
 
@@ -113,9 +114,11 @@ private slots:
                 button_with_text(create, QStringLiteral("Create Vault"))->click();
             });
             button_with_text(save, QStringLiteral("  + Create New Vault"))->click();
+            QVERIFY(create_answer.wait());
             button_with_text(save, QStringLiteral("Save Password"))->click();
         });
         save_generated(dash, QStringLiteral("Gen3rated!"));
+        QVERIFY(answer.wait());
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("2 entries"));
         QCOMPARE(header_names(dash),
                  QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Personal:1")}));
@@ -346,6 +349,7 @@ private slots:
         ModalAnswer answer = when_modal<QMessageBox>(
             [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, QStringLiteral("Delete Entry"));
         VaultTestAccess::remove(*row);
+        QVERIFY(answer.wait());
         QVERIFY(row); // the row outlives its own handler: the list keeps it for later use
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("0 entries"));
         QCOMPARE(labels(dash), QStringList({QStringLiteral("No entries found.")}));
@@ -367,6 +371,7 @@ private slots:
             button_with_text(create, QStringLiteral("Create Vault"))->click();
         });
         DashboardTestAccess::create_new_vault(dash);
+        QVERIFY(answer.wait());
         QCOMPARE(header_names(dash),
                  QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Work:0")}));
         const core::Json records = core::audit::load();
@@ -389,6 +394,7 @@ private slots:
             button_with_text(edit, QStringLiteral("Save Changes"))->click();
         });
         pencil->click();
+        QVERIFY(answer.wait());
         QCOMPARE(header_names(dash),
                  QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Office:3")}));
 
@@ -397,8 +403,10 @@ private slots:
                 when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
                                         QStringLiteral("Delete Vault"));
             button_with_text(edit, QStringLiteral("Delete This Vault"))->click();
+            QVERIFY(confirm.wait());
         });
         VaultTestAccess::pencil(*listed<ui::VaultGroupHeader>(dash)[1])->click();
+        QVERIFY(answer.wait());
         QCOMPARE(header_names(dash), QStringList({QStringLiteral("Not Stored Yet:4")}));
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("4 entries"));
     }
@@ -416,6 +424,7 @@ private slots:
         ModalAnswer message =
             expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
         DashboardTestAccess::export_vault(dash);
+        QVERIFY(message.wait());
         QVERIFY(QFile::exists(file));
 
         // Everything in the file is already here.
@@ -423,6 +432,7 @@ private slots:
         message = expect_message(QStringLiteral("Import Complete"),
                                  QStringLiteral("Imported 0 entries.\nSkipped 2 (duplicates or invalid)."));
         DashboardTestAccess::import_vault(dash);
+        QVERIFY(message.wait());
 
         vault.delete_entry(0);
         DashboardTestAccess::refresh(dash);
@@ -431,6 +441,7 @@ private slots:
         message = expect_message(QStringLiteral("Import Complete"),
                                  QStringLiteral("Imported 1 entries.\nSkipped 1 (duplicates or invalid)."));
         DashboardTestAccess::import_vault(dash);
+        QVERIFY(message.wait());
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("2 entries"));
 
         QFile bad(h.home.path() + QStringLiteral("/bad.json"));
@@ -441,16 +452,19 @@ private slots:
         message = expect_message(QStringLiteral("Import Complete"),
                                  QStringLiteral("Import failed:\nUnrecognised file format."));
         DashboardTestAccess::import_vault(dash);
+        QVERIFY(message.wait());
 
         ui::file_chooser::queue_answer(h.home.path() + QStringLiteral("/no/such/folder/x.json"));
         message = expect_message(QStringLiteral("Export"), QStringLiteral("Export failed."));
         DashboardTestAccess::export_vault(dash);
+        QVERIFY(message.wait());
 
         // A cancelled file dialog does nothing.
         ui::file_chooser::queue_answer(QString());
         DashboardTestAccess::import_vault(dash);
         ui::file_chooser::queue_answer(QString());
         DashboardTestAccess::export_vault(dash);
+        QCoreApplication::processEvents();
         QVERIFY(!QApplication::activeModalWidget());
     }
 

@@ -316,6 +316,7 @@ private slots:
             button_with_text(edit, QStringLiteral("Save Changes"))->click();
         });
         VaultTestAccess::edit(*f.row);
+        QVERIFY(answer.wait());
         const core::Json stored = f.vault->load().at(0);
         QCOMPARE(core::json::text(stored, "site"), QStringLiteral("  new site "));
         QCOMPARE(core::json::text(stored, "username"), QString());
@@ -325,6 +326,7 @@ private slots:
         answer = when_modal<ui::EditEntryDialog>(
             [](ui::EditEntryDialog* edit) { button_with_text(edit, QStringLiteral("Cancel"))->click(); });
         VaultTestAccess::edit(*f.row);
+        QVERIFY(answer.wait());
         QCOMPARE(f.refreshes, 1);
     }
 
@@ -336,6 +338,7 @@ private slots:
         ModalAnswer answer = when_modal<ui::MoveVaultDialog>(
             [](ui::MoveVaultDialog* move) { button_with_text(move, QStringLiteral("Move Here"))->click(); });
         VaultTestAccess::move(*f.row);
+        QVERIFY(answer.wait());
         QCOMPARE(f.refreshes, 1);
         QCOMPARE(raw_file(QStringLiteral("vault.json")), before);
 
@@ -345,6 +348,7 @@ private slots:
             button_with_text(move, QStringLiteral("Move Here"))->click();
         });
         VaultTestAccess::move(*f.row);
+        QVERIFY(answer.wait());
         QCOMPARE(f.refreshes, 2);
         QCOMPARE(core::json::text(f.vault->load().at(0), "vault_id"), work);
     }
@@ -362,12 +366,14 @@ private slots:
             QTest::keyClick(box, Qt::Key_Return);
         });
         VaultTestAccess::remove(*f.row);
+        QVERIFY(answer.wait());
         QCOMPARE(f.vault->load().size(), std::size_t(1));
         QCOMPARE(f.refreshes, 0);
 
         answer = when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
                                          QStringLiteral("Delete Entry"));
         VaultTestAccess::remove(*f.row);
+        QVERIFY(answer.wait());
         QCOMPARE(f.vault->load().size(), std::size_t(0));
         QCOMPARE(f.refreshes, 1);
     }
@@ -381,9 +387,11 @@ private slots:
             button_with_text(edit, QStringLiteral("Save Changes"))->click();
         });
         VaultTestAccess::edit(*f.row);
+        QVERIFY(answer.wait());
         answer = when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
                                          QStringLiteral("Delete Entry"));
         VaultTestAccess::remove(*f.row);
+        QVERIFY(answer.wait());
         QCOMPARE(f.refreshes, 0);
         QCOMPARE(raw_file(QStringLiteral("vault.json")), QByteArrayLiteral("QVS\x01 damaged"));
     }

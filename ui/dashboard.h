@@ -154,6 +154,8 @@ private:
     void _clear_clipboard();
     void _toggle_show();
     void _show_history();
+    // The history's pick goes into the field as it stands, any reveal stopped.
+    void _show_picked(const QString& picked);
 
     // ---- vault list (dashboard_vault.cpp) ----
     QLineEdit* _search = nullptr;

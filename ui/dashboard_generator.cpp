@@ -10,6 +10,7 @@
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/one_shot.h"
@@ -157,9 +158,9 @@ void Dashboard::save_pwd() {
     if (text.isEmpty())
         return;
     guarded(in_box(this), [this, &text] {
-        SaveToVaultDialog dialog(vault, text, this);
-        if (dialog.exec() == QDialog::Accepted)
-            _refresh_vault();
+        run_dialog_if_accepted(new SaveToVaultDialog(vault, text, this), [this] {
+            guarded(in_box(this), [this] { _refresh_vault(); });
+        });
     });
 }
 
@@ -168,15 +169,17 @@ void Dashboard::_toggle_show() {
 }
 
 void Dashboard::_show_history() {
-    std::optional<QString> picked;
     // A history that cannot be read ends the opening here: no dialog, the field unchanged.
-    guarded(in_box(this), [this, &picked] {
-        HistoryDialog dialog(this);
-        if (dialog.exec() == QDialog::Accepted)
-            picked = dialog.selected;
+    guarded(in_box(this), [this] {
+        auto* dialog = new HistoryDialog(this);
+        run_dialog_if_accepted(dialog, [this, dialog] {
+            if (dialog->selected)
+                _show_picked(*dialog->selected);
+        });
     });
-    if (!picked)
-        return;
+}
+
+void Dashboard::_show_picked(const QString& picked) {
     // A reveal still running would overwrite the pick: the field settles on the pick.
     for (QTimer* step : findChildren<QTimer*>(QStringLiteral("reveal_step"), Qt::FindDirectChildrenOnly)) {
         step->stop();
@@ -184,7 +187,7 @@ void Dashboard::_show_history() {
     }
     _reveal_target.clear();
     output->setEchoMode(QLineEdit::Normal);
-    output->setText(*picked);
+    output->setText(picked);
 }
 
 void Dashboard::keyPressEvent(QKeyEvent* event) {

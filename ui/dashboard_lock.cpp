@@ -6,6 +6,7 @@
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
 #include "ui/dashboard.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/frame_clock.h"
@@ -103,14 +104,14 @@ void Dashboard::_logout() {
 }
 
 void Dashboard::_open_settings() {
-    SettingsDialog dialog(this);
-    if (dialog.exec() == SettingsDialog::WIPED)
-        _logout();
+    run_dialog(new SettingsDialog(this), [this](int result) {
+        if (result == SettingsDialog::WIPED)
+            _logout();
+    });
 }
 
 void Dashboard::_open_notes() {
-    NoteDialog dialog(this);
-    dialog.exec();
+    run_dialog(new NoteDialog(this));
 }
 
 void Dashboard::_toggle_power() {

@@ -1,5 +1,6 @@
 // The update notice: one look at the release feed per main window, and the dialog it opens.
 #include "ui/dashboard.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/update_dialog.h"
 #include "ui/update_check.h"
 
@@ -20,10 +21,12 @@ void Dashboard::_check_update() {
 }
 
 void Dashboard::_open_update_dialog() {
-    UpdateDialog dialog(QString::fromLatin1(update::INSTALLED_VERSION), _latest_version.value_or(QString()),
-                        update::download_url(), this);
-    if (dialog.exec() == QDialog::Accepted && _update_btn)
-        _update_btn->hide();
+    auto* dialog = new UpdateDialog(QString::fromLatin1(update::INSTALLED_VERSION),
+                                    _latest_version.value_or(QString()), update::download_url(), this);
+    run_dialog_if_accepted(dialog, [this] {
+        if (_update_btn)
+            _update_btn->hide();
+    });
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "core/audit.h"
 #include "core/vault_groups.h"
 #include "ui/action_guard.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/file_chooser.h"
@@ -39,12 +40,17 @@ QPushButton* action_button(const QString& label, const QString& style) {
     return btn;
 }
 
-void show_message(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(parent);
-    box.setWindowTitle(title);
-    box.setText(message);
-    _style_msgbox(&box);
-    box.exec();
+// The outcome of an import or export; `dismissed` runs once the user has closed it.
+void show_message(QWidget* parent, const QString& title, const QString& message,
+                  std::function<void()> dismissed = {}) {
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setText(message);
+    _style_msgbox(box);
+    run_dialog(box, [dismissed = std::move(dismissed)](int) {
+        if (dismissed)
+            dismissed();
+    });
 }
 
 } // namespace
@@ -117,35 +123,31 @@ void Dashboard::_refresh_vault() {
 }
 
 void Dashboard::_create_new_vault() {
-    CreateVaultDialog dialog(this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    if (guarded(in_box(this), [] { core::audit::log(QStringLiteral("vault_created")); }))
-        _refresh_vault();
+    run_dialog_if_accepted(new CreateVaultDialog(this), [this] {
+        if (guarded(in_box(this), [] { core::audit::log(QStringLiteral("vault_created")); }))
+            _refresh_vault();
+    });
 }
 
 void Dashboard::_import_vault() {
-    const QString path =
-        file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER);
-    if (path.isEmpty())
-        return;
-    const core::vault::ImportResult result = vault.import_json(path);
-    show_message(this, QStringLiteral("Import Complete"),
-                 result.error ? QStringLiteral("Import failed:\n") + *result.error
-                              : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
-                                    .arg(result.imported)
-                                    .arg(result.skipped));
-    _refresh_vault();
+    file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
+        const core::vault::ImportResult result = vault.import_json(path);
+        show_message(this, QStringLiteral("Import Complete"),
+                     result.error ? QStringLiteral("Import failed:\n") + *result.error
+                                  : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
+                                        .arg(result.imported)
+                                        .arg(result.skipped),
+                     [this] { _refresh_vault(); });
+    });
 }
 
 void Dashboard::_export_vault() {
-    const QString path = file_chooser::save_file(this, QStringLiteral("Export Vault"),
-                                                 QStringLiteral("QuillVane_backup.json"), JSON_FILTER);
-    if (path.isEmpty())
-        return;
-    show_message(this, QStringLiteral("Export"),
-                 vault.export_json(path) ? QStringLiteral("Vault exported successfully.")
-                                         : QStringLiteral("Export failed."));
+    file_chooser::save_file(this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"),
+                            JSON_FILTER, [this](const QString& path) {
+                                show_message(this, QStringLiteral("Export"),
+                                             vault.export_json(path) ? QStringLiteral("Vault exported successfully.")
+                                                                     : QStringLiteral("Export failed."));
+                            });
 }
 
 } // namespace ui

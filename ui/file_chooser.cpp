@@ -1,10 +1,10 @@
 #include "ui/file_chooser.h"
 
+#include "ui/dialog_run.h"
 #include "ui/look/styles/file_chooser.h"
 
 #include <QFileDialog>
 #include <QQueue>
-#include <memory>
 
 namespace ui::file_chooser {
 namespace {
@@ -14,12 +14,20 @@ QQueue<QString>& queued_answers() {
     return answers;
 }
 
-QString run(QWidget* parent, const QString& title, const QString& start, const QString& filter, bool saving) {
-    if (!queued_answers().isEmpty())
-        return queued_answers().dequeue();
-    const std::unique_ptr<QFileDialog> dialog(make_dialog(parent, title, start, filter, saving));
-    const bool chosen = dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty();
-    return chosen ? dialog->selectedFiles().constFirst() : QString();
+void run(QWidget* parent, const QString& title, const QString& start, const QString& filter, bool saving,
+         Chosen chosen) {
+    if (!queued_answers().isEmpty()) {
+        const QString path = queued_answers().dequeue();
+        if (!path.isEmpty())
+            QMetaObject::invokeMethod(
+                parent, [path, chosen = std::move(chosen)] { chosen(path); }, Qt::QueuedConnection);
+        return;
+    }
+    QFileDialog* dialog = make_dialog(parent, title, start, filter, saving);
+    run_dialog_if_accepted(dialog, [dialog, chosen = std::move(chosen)] {
+        if (!dialog->selectedFiles().isEmpty())
+            chosen(dialog->selectedFiles().constFirst());
+    });
 }
 
 } // namespace
@@ -34,13 +42,14 @@ QFileDialog* make_dialog(QWidget* parent, const QString& title, const QString& s
     return dialog;
 }
 
-QString open_file(QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
-    return run(parent, title, folder, filter, false);
+void open_file(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+               Chosen chosen) {
+    run(parent, title, folder, filter, false, std::move(chosen));
 }
 
-QString save_file(QWidget* parent, const QString& title, const QString& suggested_name,
-                  const QString& filter) {
-    return run(parent, title, suggested_name, filter, true);
+void save_file(QWidget* parent, const QString& title, const QString& suggested_name, const QString& filter,
+               Chosen chosen) {
+    run(parent, title, suggested_name, filter, true, std::move(chosen));
 }
 
 void queue_answer(const QString& path) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QFileDialog;
 class QWidget;
@@ -9,13 +10,19 @@ class QWidget;
 // tests queue the answers the user would give, so import and export run end to end headless.
 namespace ui::file_chooser {
 
-// The chosen path, or an empty text when the user cancelled.
-QString open_file(QWidget* parent, const QString& title, const QString& folder, const QString& filter);
-QString save_file(QWidget* parent, const QString& title, const QString& suggested_name,
-                  const QString& filter);
+// Gets the path the user chose.
+using Chosen = std::function<void(const QString& path)>;
+
+// Ask for a file over `parent` and return at once; `chosen` runs once the user has chosen one,
+// and not at all when the user cancels (or a lock closes the dialog).
+void open_file(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
+               Chosen chosen);
+void save_file(QWidget* parent, const QString& title, const QString& suggested_name, const QString& filter,
+               Chosen chosen);
 
 // Queues the next answer of either dialog (an empty text stands for a cancel). Queued answers
-// are used first, in order; the real dialog opens only when none is waiting.
+// are used first, in order, and arrive from the event loop as the user's would; the real dialog
+// opens only when none is waiting.
 void queue_answer(const QString& path);
 
 // The dialog open_file and save_file run: the platform's own where its theme offers one, else

@@ -4,6 +4,7 @@
 #include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
+#include "ui/dialog_run.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
 #include "ui/look/style_texts.h"
@@ -257,15 +258,17 @@ void LoginWindow::_action() {
 }
 
 void LoginWindow::_wipe() {
-    QMessageBox box(this);
-    box.setWindowTitle(QStringLiteral("Wipe Vault"));
-    box.setText(QStringLiteral(
+    auto* box = new QMessageBox(this);
+    box->setWindowTitle(QStringLiteral("Wipe Vault"));
+    box->setText(QStringLiteral(
         "Permanently delete ALL vault entries and master password?\n\nThis CANNOT be undone."));
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    _style_msgbox(&box);
-    if (box.exec() != QMessageBox::Yes)
-        return;
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    _style_msgbox(box);
+    run_question(box, [this] { _wipe_confirmed(); });
+}
+
+void LoginWindow::_wipe_confirmed() {
     if (!guarded([this](const QString& message) { show_error(message); }, [] { core::vault::wipe_all(); }))
         return;
     _first_run = true;

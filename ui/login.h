@@ -67,6 +67,7 @@ private:
     Outcome _check(const QString& password);
     void _action();
     void _wipe();
+    void _wipe_confirmed();
     void _typewriter();
     void _type_step();
     void _resize_for_mode();

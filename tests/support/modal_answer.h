@@ -6,10 +6,17 @@
 //     open_the_settings();
 //
 // Only a window of the named class (and, when given, of that window title) is answered; any other
-// modal window is left alone. The answer runs once the window is shown, from the event loop the
-// window runs in. When the window has not appeared within TIMEOUT_MS, the test fails (and a modal
-// window of another kind that blocks the flow meanwhile is closed, so the flow returns); the
-// returned ModalAnswer, going out of scope, waits for the window up to that time.
+// modal window is left alone. The answer runs from the event loop once the window is shown. When
+// the window has not appeared within TIMEOUT_MS, the test fails, and a modal window of another
+// kind still open then is closed, so the flow can go on; the returned ModalAnswer, going out of
+// scope, waits for the window up to that time.
+//
+// The program's dialogs do not hold up the code that opens them: the opener returns at once and
+// the dialog's outcome is handled when it ends. A test that checks that outcome first waits for
+// the answer, and what it set off, to have run:
+//
+//     open_the_settings();
+//     QVERIFY(answer.wait());
 
 #include <QApplication>
 #include <QDialog>
@@ -49,6 +56,20 @@ public:
     // Whether the named window was shown and answered.
     bool answered() const { return _state && _state->answered; }
 
+    // Waits until the named window has been answered, and what its answer set off has run; false
+    // (and the test failed) when it did not appear in time.
+    [[nodiscard]] bool wait() {
+        if (!_state)
+            return false;
+        if (!_state->done && !_state->timed_out)
+            QTest::qWaitFor([this] { return _state->done || _state->timed_out; }, TIMEOUT_MS);
+        if (!_state->done && !_state->timed_out) {
+            _state->timed_out = true;
+            _state->fail();
+        }
+        return _state->done;
+    }
+
     // Watches windows being shown; `matches` says whether a window is the one named.
     static ModalAnswer watch(QByteArray name, std::function<bool(QWidget*)> matches,
                              std::function<void(QWidget*)> answer, std::source_location where) {
@@ -76,6 +97,7 @@ private:
         QByteArray name;
         std::source_location where;
         bool answered = false;
+        bool done = false; // the answer has returned
         bool timed_out = false;
         QPointer<QObject> watcher;
 
@@ -98,12 +120,16 @@ private:
             if (!window->isWindow() || !window->isModal() || !_matches(window))
                 return false;
             qApp->removeEventFilter(this);
-            // From the window's own event loop, which starts right after it is shown.
-            QTimer::singleShot(0, window, [state = _state, answer = _answer, window] {
-                state->answered = true;
-                QPointer<QWidget> guard = window;
-                answer(window);
-                // A failed check leaves the window open; closing it lets the flow under test return.
+            // Once the window is up and the code that showed it has returned. Not timed on the
+            // window itself: an answer that locks the program deletes the window while it runs.
+            QTimer::singleShot(0, qApp, [state = _state, answer = _answer, guard = QPointer<QWidget>(window)] {
+                if (!guard)
+                    return;
+                const std::shared_ptr<State> held = state;
+                held->answered = true;
+                answer(guard);
+                held->done = true;
+                // A failed check leaves the window open; closing it lets the flow under test go on.
                 if (QTest::currentTestFailed() && guard && guard->isVisible())
                     guard->close();
             });

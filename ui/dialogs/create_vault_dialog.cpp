@@ -2,6 +2,7 @@
 
 #include "core/vault_groups.h"
 #include "ui/action_guard.h"
+#include "ui/dialog_run.h"
 
 namespace ui {
 
@@ -27,16 +28,17 @@ void CreateVaultDialog::_do_create() {
         accept();
 }
 
-std::optional<core::Json> create_vault_and_reread(QWidget* parent, core::Json& groups) {
-    CreateVaultDialog dialog(parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    if (!guarded(in_box(parent), [&] { groups = core::vault::get_all_groups(); }))
-        return std::nullopt;
-    for (auto it = groups.rbegin(); it != groups.rend(); ++it)
-        if (core::json::text(*it, "id") != core::vault::DEFAULT_VAULT_ID)
-            return *it;
-    return std::nullopt;
+void create_vault_and_reread(QWidget* parent, Created created) {
+    run_dialog_if_accepted(new CreateVaultDialog(parent), [parent, created = std::move(created)] {
+        core::Json groups;
+        if (!guarded(in_box(parent), [&groups] { groups = core::vault::get_all_groups(); }))
+            return;
+        for (auto it = groups.rbegin(); it != groups.rend(); ++it)
+            if (core::json::text(*it, "id") != core::vault::DEFAULT_VAULT_ID) {
+                created(*it);
+                return;
+            }
+    });
 }
 
 } // namespace ui

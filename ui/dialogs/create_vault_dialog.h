@@ -3,7 +3,7 @@
 #include "core/json.h"
 #include "ui/dialogs/vault_form_dialog.h"
 
-#include <optional>
+#include <functional>
 
 namespace ui {
 
@@ -19,9 +19,12 @@ private:
     void _do_create();
 };
 
-// Runs the create dialog over `parent`. When a vault was made, re-reads the vault list into
-// `groups` and returns the new vault (the last one besides the default vault); otherwise absent.
-// A store error while re-reading is reported and also gives absent.
-std::optional<core::Json> create_vault_and_reread(QWidget* parent, core::Json& groups);
+// Gets the vault just made.
+using Created = std::function<void(const core::Json& created)>;
+
+// Runs the create dialog over `parent` and returns at once. When a vault was made, re-reads the
+// vault list and hands the new vault (the last one besides the default vault) to `created`. A
+// store error while re-reading is reported, and `created` does not run.
+void create_vault_and_reread(QWidget* parent, Created created);
 
 } // namespace ui

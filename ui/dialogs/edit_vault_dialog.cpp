@@ -46,10 +46,10 @@ void EditVaultDialog::_do_delete() {
     const QString question =
         QStringLiteral("Delete vault '%1' ?\n\nAll entries will be moved to  'Not Stored Yet'.")
             .arg(text(_group, "name"));
-    if (!vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Vault"), question))
-        return;
-    if (guarded(in_line(_err), [&] { core::vault::delete_group(text(_group, "id")); }))
-        accept();
+    vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Vault"), question, [this] {
+        if (guarded(in_line(_err), [this] { core::vault::delete_group(text(_group, "id")); }))
+            accept();
+    });
 }
 
 } // namespace ui

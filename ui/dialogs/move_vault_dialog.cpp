@@ -62,12 +62,11 @@ void MoveVaultDialog::_pick(const QString& gid) {
 }
 
 void MoveVaultDialog::_create_and_pick() {
-    const std::optional<core::Json> created = create_vault_and_reread(this, _groups);
-    if (!created)
-        return;
-    // Until the dialog opens again the new vault shows its icon and name only.
-    _layout->insertWidget(_layout->indexOf(_create_btn), _add_vault_btn(*created, false));
-    _pick(text(*created, "id"));
+    create_vault_and_reread(this, [this](const core::Json& created) {
+        // Until the dialog opens again the new vault shows its icon and name only.
+        _layout->insertWidget(_layout->indexOf(_create_btn), _add_vault_btn(created, false));
+        _pick(text(created, "id"));
+    });
 }
 
 void MoveVaultDialog::_do_move() {

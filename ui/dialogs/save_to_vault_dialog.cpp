@@ -98,15 +98,14 @@ void SaveToVaultDialog::_select_vault(const QString& gid) {
 }
 
 void SaveToVaultDialog::_create_and_select() {
-    const std::optional<core::Json> created = create_vault_and_reread(this, _groups);
-    if (!created)
-        return;
-    QPushButton* button = _make_vault_btn(*created);
-    _list->insertWidget(_list->indexOf(_create_btn), button);
-    // Shown now, not when the event loop gets to it, so the list is measured with it.
-    button->show();
-    _fit_vault_list();
-    _select_vault(text(*created, "id"));
+    create_vault_and_reread(this, [this](const core::Json& created) {
+        QPushButton* button = _make_vault_btn(created);
+        _list->insertWidget(_list->indexOf(_create_btn), button);
+        // Shown now, not when the event loop gets to it, so the list is measured with it.
+        button->show();
+        _fit_vault_list();
+        _select_vault(text(created, "id"));
+    });
 }
 
 void SaveToVaultDialog::_fit_vault_list() {

@@ -2,6 +2,7 @@
 
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
@@ -361,18 +362,17 @@ void SettingsDialog::_show_pmsg(const QString& text, bool success) {
 }
 
 void SettingsDialog::_wipe() {
-    if (!vault_parts::ask_yes_cancel(
-            this, QStringLiteral("Wipe Vault"),
-            QStringLiteral("Permanently delete ALL vault entries and master password?\n\n"
-                           "This CANNOT be undone.")))
-        return;
-    if (guarded(in_box(this), [] { core::vault::wipe_all(); }))
-        done(WIPED);
+    vault_parts::ask_yes_cancel(this, QStringLiteral("Wipe Vault"),
+                                QStringLiteral("Permanently delete ALL vault entries and master password?\n\n"
+                                               "This CANNOT be undone."),
+                                [this] {
+                                    if (guarded(in_box(this), [] { core::vault::wipe_all(); }))
+                                        done(WIPED);
+                                });
 }
 
 void SettingsDialog::_open_audit_from_settings() {
-    AuditLogDialog log(this);
-    log.exec();
+    run_dialog(new AuditLogDialog(this));
 }
 
 void SettingsDialog::mousePressEvent(QMouseEvent* event) {

@@ -16,7 +16,7 @@ namespace ui {
 
 // The settings card: idle auto-lock and clipboard clearing, the master-password change, the
 // activity log, and the wipe. Every change is stored at once; there is no OK step.
-// exec() returns 0 when closed and WIPED after a confirmed wipe (the caller then locks).
+// It finishes with 0 when closed and WIPED after a confirmed wipe (the caller then locks).
 class SettingsDialog : public QDialog {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "ui/dialogs/vault_dialog_parts.h"
 
 #include "core/vault_groups.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/look/style_texts.h"
 #include "ui/look/styles/dialog_parts.h"
@@ -195,22 +196,22 @@ QString fit_question_lines(const QFontMetrics& metrics, const QString& text) {
     return lines.join(QLatin1Char('\n'));
 }
 
-bool ask_yes_cancel(QWidget* parent, const QString& title, const QString& text) {
-    QMessageBox box(parent);
-    box.setIcon(QMessageBox::NoIcon);
-    box.setWindowTitle(title);
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Cancel);
-    _style_msgbox(&box);
+void ask_yes_cancel(QWidget* parent, const QString& title, const QString& text, std::function<void()> yes) {
+    auto* box = new QMessageBox(parent);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setWindowTitle(title);
+    box->setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
+    box->setDefaultButton(QMessageBox::Cancel);
+    _style_msgbox(box);
     // A question naming a long vault or site keeps the box's width: its lines are cut in the
     // middle, so the start and the question mark stay; the whole text is the tool tip.
-    QFont font = box.font();
+    QFont font = box->font();
     font.setPixelSize(QUESTION_FONT_PX);
     const QString fitted = fit_question_lines(QFontMetrics(font), text);
-    box.setText(fitted);
+    box->setText(fitted);
     if (fitted != text)
-        box.setToolTip(text);
-    return box.exec() == QMessageBox::Yes;
+        box->setToolTip(text);
+    run_question(box, std::move(yes));
 }
 
 } // namespace ui::vault_parts

@@ -3,6 +3,7 @@
 #include "core/json.h"
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -62,9 +63,9 @@ QString avatar_letter(const QString& site);
 QString avatar_style(const QString& colour1, const QString& colour2, int radius, int weight, int font_px,
                      const QString& extra = {});
 
-// A question with Yes and Cancel, Cancel the default, no icon, in the shared message-box look.
-// True only when the user answered Yes.
-bool ask_yes_cancel(QWidget* parent, const QString& title, const QString& text);
+// A question with Yes and Cancel, Cancel the default, no icon, in the shared message-box look,
+// over `parent`; returns at once, and `yes` runs only once the user has answered Yes.
+void ask_yes_cancel(QWidget* parent, const QString& title, const QString& text, std::function<void()> yes);
 // Each line of `text` cut in its middle to the widest line such a question shows.
 constexpr int QUESTION_LINE_WIDTH = 440;
 constexpr int QUESTION_FONT_PX = 13; // the message boxes' text size

@@ -1,6 +1,7 @@
 #include "ui/widgets/vault_group_header.h"
 
 #include "core/vault_groups.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/list/focus_mark.h"
@@ -159,9 +160,8 @@ void VaultGroupHeader::_toggle() {
 }
 
 void VaultGroupHeader::_edit_group() {
-    EditVaultDialog dialog(_group, this);
-    if (dialog.exec() == QDialog::Accepted)
-        _refresh();
+    // The rebuild goes by copy: while the dialog is open the list may bind this header anew.
+    run_dialog_if_accepted(new EditVaultDialog(_group, this), _refresh);
 }
 
 } // namespace ui

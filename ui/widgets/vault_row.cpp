@@ -2,6 +2,7 @@
 
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
+#include "ui/dialog_run.h"
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
@@ -283,11 +284,11 @@ void VaultRow::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(QRectF(0, 0, 28, height()), 14, 14);
 }
 
-// The actions below copy what they use before a dialog runs: while it is open the list may bind
-// this row to another entry.
+// The actions below hand their dialogs copies of what they use (the entry's index and text, the
+// store, the rebuild and the window to report to), never this row: while a dialog is open the
+// list may bind this row to another entry.
 void VaultRow::_view() {
-    PasswordViewDialog dialog(_entry, this);
-    dialog.exec();
+    run_dialog(new PasswordViewDialog(_entry, this));
 }
 
 void VaultRow::_copy_user() {
@@ -299,38 +300,28 @@ void VaultRow::_copy() {
 }
 
 void VaultRow::_edit() {
-    const int index = _index;
-    const core::vault::Vault& vault = _vault;
-    const std::function<void()> refresh = _refresh;
-    EditEntryDialog dialog(_entry, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    const EditEntryDialog::Values values = dialog.get_values();
-    if (guarded(in_box(window()),
-                [&] { vault.update_entry(index, values.site, values.username, values.password); }))
-        refresh();
+    auto* dialog = new EditEntryDialog(_entry, this);
+    run_dialog_if_accepted(dialog, [dialog, index = _index, vault = &_vault, refresh = _refresh,
+                                    report = in_box(window())] {
+        const EditEntryDialog::Values values = dialog->get_values();
+        if (guarded(report, [&] { vault->update_entry(index, values.site, values.username, values.password); }))
+            refresh();
+    });
 }
 
 void VaultRow::_move() {
-    const std::function<void()> refresh = _refresh;
-    bool accepted = false;
-    guarded(in_box(window()), [&] {
-        MoveVaultDialog dialog(_index, _entry, _vault, this);
-        accepted = dialog.exec() == QDialog::Accepted;
+    guarded(in_box(window()), [this] {
+        run_dialog_if_accepted(new MoveVaultDialog(_index, _entry, _vault, this), _refresh);
     });
-    if (accepted)
-        refresh();
 }
 
 void VaultRow::_delete() {
-    const int index = _index;
-    const core::vault::Vault& vault = _vault;
-    const std::function<void()> refresh = _refresh;
     const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
-    if (!vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Entry"), question))
-        return;
-    if (guarded(in_box(window()), [&] { vault.delete_entry(index); }))
-        refresh();
+    vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Entry"), question,
+                                [index = _index, vault = &_vault, refresh = _refresh, report = in_box(window())] {
+                                    if (guarded(report, [&] { vault->delete_entry(index); }))
+                                        refresh();
+                                });
 }
 
 } // namespace ui
