@@ -218,6 +218,8 @@ void TestLogin::wipe_switches_to_first_run() {
     QVERIFY(!LoginTestAccess::wipe_btn(login)->isVisible());
     QCOMPARE(login.btn->text(), QStringLiteral("Create Vault"));
     QCOMPARE(LoginTestAccess::sub(login), QStringLiteral("CREATE MASTER PASSWORD"));
+    // Nothing types over it afterwards, whether the typewriter had started or not yet.
+    QVERIFY(!LoginTestAccess::typing(login) && !LoginTestAccess::typing_due(login));
     QVERIFY(LoginTestAccess::status(login).isEmpty());
     QCOMPARE(login.focusWidget(), login.pwd);
     // The gap between the confirmation field and the button is a fresh first-run window's.

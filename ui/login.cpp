@@ -87,7 +87,11 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     _type_timer->setInterval(period::TYPEWRITER_MS);
     connect(_type_timer, &QTimer::timeout, this, &LoginWindow::_type_step);
     QTimer::singleShot(period::SHORTCUT_DELAY_MS, this, [] { app::_create_shortcut(); });
-    QTimer::singleShot(period::TYPEWRITER_DELAY_MS, this, &LoginWindow::_typewriter);
+    _type_delay = new QTimer(this);
+    _type_delay->setSingleShot(true);
+    _type_delay->setInterval(period::TYPEWRITER_DELAY_MS);
+    connect(_type_delay, &QTimer::timeout, this, &LoginWindow::_typewriter);
+    _type_delay->start();
 }
 
 LoginWindow::~LoginWindow() {
@@ -272,6 +276,8 @@ void LoginWindow::_wipe_confirmed() {
     if (!guarded([this](const QString& message) { show_error(message); }, [] { core::vault::wipe_all(); }))
         return;
     _first_run = true;
+    // The new subtitle stands at once: neither a typing nor one still to start retypes it.
+    _type_delay->stop();
     _type_timer->stop();
     _sub->setText(_subtitle());
     _status->clear();

@@ -20,6 +20,7 @@ public:
     static void typewriter(LoginWindow& w) { w._typewriter(); }
     static void type_step(LoginWindow& w) { w._type_step(); }
     static bool typing(const LoginWindow& w) { return w._type_timer->isActive(); }
+    static bool typing_due(const LoginWindow& w) { return w._type_delay->isActive(); }
     static void wipe(LoginWindow& w) { w._wipe(); }
 };
 
