@@ -40,17 +40,14 @@ QPushButton* action_button(const QString& label, const QString& style) {
     return btn;
 }
 
-// The outcome of an import or export; `dismissed` runs once the user has closed it.
+// The outcome of an import or export; `closed` runs once the user has closed it.
 void show_message(QWidget* parent, const QString& title, const QString& message,
-                  std::function<void()> dismissed = {}) {
+                  std::function<void(int)> closed = {}) {
     auto* box = new QMessageBox(parent);
     box->setWindowTitle(title);
     box->setText(message);
     _style_msgbox(box);
-    run_dialog(box, [dismissed = std::move(dismissed)](int) {
-        if (dismissed)
-            dismissed();
-    });
+    run_dialog(box, std::move(closed));
 }
 
 } // namespace
@@ -137,7 +134,7 @@ void Dashboard::_import_vault() {
                                   : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
                                         .arg(result.imported)
                                         .arg(result.skipped),
-                     [this] { _refresh_vault(); });
+                     [this](int) { _refresh_vault(); });
     });
 }
 

@@ -12,6 +12,14 @@ namespace {
 // Set on a dialog that a lock ends, so that its handler knows nobody answered it.
 constexpr char ENDED_UNANSWERED[] = "quillvane_ended_unanswered";
 
+// Runs `action` only when the dialog ends with `wanted`.
+void run_dialog_on_result(QDialog* dialog, int wanted, std::function<void()> action) {
+    run_dialog(dialog, [wanted, action = std::move(action)](int result) {
+        if (result == wanted)
+            action();
+    });
+}
+
 } // namespace
 
 void run_dialog(QDialog* dialog, std::function<void(int result)> finished) {
@@ -27,17 +35,11 @@ void run_dialog(QDialog* dialog, std::function<void(int result)> finished) {
 }
 
 void run_dialog_if_accepted(QDialog* dialog, std::function<void()> accepted) {
-    run_dialog(dialog, [accepted = std::move(accepted)](int result) {
-        if (result == QDialog::Accepted)
-            accepted();
-    });
+    run_dialog_on_result(dialog, QDialog::Accepted, std::move(accepted));
 }
 
 void run_question(QMessageBox* box, std::function<void()> yes) {
-    run_dialog(box, [yes = std::move(yes)](int result) {
-        if (result == QMessageBox::Yes)
-            yes();
-    });
+    run_dialog_on_result(box, QMessageBox::Yes, std::move(yes));
 }
 
 void end_open_dialogs(QWidget* window) {
