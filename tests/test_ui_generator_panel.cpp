@@ -53,6 +53,8 @@ struct Fixture {
         testing_support::hold_test_key();
         window = std::make_unique<Dashboard>();
     }
+    // The clear timer belongs to the program, not the window: no case inherits another's.
+    ~Fixture() { ui::clipboard::clear_own_secret(); }
 };
 
 // Runs the whole chain of one kind of pending call until none is left.

@@ -4,6 +4,7 @@
 #include "support/pending_timers.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
+#include "ui/clipboard.h"
 #include "ui/dialogs/history_dialog.h"
 
 #include <QApplication>
@@ -273,6 +274,8 @@ void HistoryDialogTest::copy_marks_the_clipboard_and_returns() {
              QByteArrayLiteral("secret"));
 #endif
     QCOMPARE(access.copy()->text(), QStringLiteral("Copied ✓"));
+    QVERIFY(ui::clipboard::clear_timer()->isActive()); // cleared like the generator's copy
+    ui::clipboard::clear_own_secret();
     QVERIFY(access.auto_timer()->isActive()); // copying does not pause the advance
     QCOMPARE(testing_support::pending_timers(&dialog, back).size(), 2);
     QCOMPARE(testing_support::pending_timers(&dialog, back).first()->interval(), 1500);

@@ -13,6 +13,9 @@
 #include "ui/widgets/scan_indicator.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -196,6 +199,76 @@ private slots:
         Access::open_settings(*window.dash);
         QVERIFY(answer.wait());
         QCOMPARE(locked.count(), locks ? 1 : 0);
+    }
+
+    // Typing in a dialog is using the program: a note being written must not lock the vault.
+    void input_in_any_window_counts_data() {
+        QTest::addColumn<bool>("in_dialog");
+        QTest::newRow("main window") << false;
+        QTest::newRow("dialog over it") << true;
+    }
+    void input_in_any_window_counts() {
+        QFETCH(bool, in_dialog);
+        Unlocked window;
+        auto* dialog = new QDialog(window.dash);
+        auto* field = new QLineEdit(dialog);
+        dialog->show();
+        window.tick_at(45);
+        QVERIFY(Access::warned(*window.dash));
+        QWidget* target = in_dialog ? static_cast<QWidget*>(field) : window.dash.data();
+        QTest::keyClick(target, Qt::Key_A);
+        QVERIFY(!Access::warned(*window.dash));
+        window.tick_at(45 + 58.9); // a full minute counted from the key
+        QVERIFY(!Access::locked(*window.dash));
+        QCOMPARE(Access::countdown(*window.dash)->text(), QStringLiteral("  Locking in 1s"));
+        // A pointer merely resting over a window is not input.
+        QTest::mouseMove(target);
+        QVERIFY(Access::warned(*window.dash));
+        QTest::mouseClick(target, Qt::LeftButton);
+        QVERIFY(!Access::warned(*window.dash));
+    }
+
+    // The countdown shows along the top of an open dialog too, in the same texts and colours, and
+    // goes with the warning.
+    void countdown_shows_over_open_dialogs() {
+        Unlocked window;
+        auto* dialog = new QDialog(window.dash);
+        dialog->resize(300, 200);
+        dialog->show();
+        auto strip = [&] { return dialog->findChild<QLabel*>(QStringLiteral("lockCountdown")); };
+        window.tick_at(20);
+        QVERIFY(!strip());
+        window.tick_at(45);
+        QVERIFY(strip() && strip()->isVisible());
+        QCOMPARE(strip()->text(), QStringLiteral("Locking in 15s"));
+        QVERIFY(strip()->styleSheet().contains(AMBER_LABEL));
+        QCOMPARE(strip()->y(), 0);
+        QCOMPARE(strip()->geometry().center().x(), dialog->rect().center().x());
+        window.tick_at(55);
+        QCOMPARE(strip()->text(), QStringLiteral("Locking in 5s"));
+        QVERIFY(strip()->styleSheet().contains(RED_LABEL));
+        Access::activity(*window.dash);
+        QVERIFY(!strip());
+    }
+
+    // Choosing an idle time starts it from that moment: after a long quiet spell, "1 min" gives
+    // a full minute, not an instant lock.
+    void a_new_idle_time_counts_from_its_choice() {
+        Unlocked window(0);
+        window.tick_at(600);
+        auto answer = testing_support::when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) {
+            auto* combo = dialog->findChild<QComboBox*>();
+            combo->setCurrentIndex(combo->findText(QStringLiteral("1 min")));
+            dialog->reject();
+        });
+        Access::open_settings(*window.dash);
+        QVERIFY(answer.wait());
+        QCOMPARE(core::vault::get_auto_lock_minutes(), 1);
+        window.tick_at(601);
+        QVERIFY(!Access::locked(*window.dash));
+        QVERIFY(!Access::warned(*window.dash));
+        window.tick_at(600 + 45);
+        QCOMPARE(Access::countdown(*window.dash)->text(), QStringLiteral("  Locking in 15s"));
     }
 
     void power_on_scans_at_once_data() {

@@ -2,6 +2,7 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
+#include "ui/clipboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/widgets/elided_text.h"
@@ -407,6 +408,8 @@ private slots:
         const QString idle_style = copy->styleSheet();
         copy->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pw"));
+        QVERIFY(ui::clipboard::clear_timer()->isActive()); // cleared like the generator's copy
+        ui::clipboard::clear_own_secret();
         QCOMPARE(copy->text(), QStringLiteral("Copied \u2713"));
         QVERIFY(copy->styleSheet().contains(QStringLiteral("#4ade80")));
         copy->click();

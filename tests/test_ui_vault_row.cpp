@@ -2,6 +2,7 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
+#include "ui/clipboard.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/colour.h"
 #include "ui/widgets/vault_group_header.h"
@@ -165,6 +166,8 @@ private slots:
         VaultTestAccess::copy(*f.row);
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("pw"));
         QVERIFY(QGuiApplication::clipboard()->mimeData()->formats().size() > 1); // marked as a secret
+        QVERIFY(ui::clipboard::clear_timer()->isActive()); // cleared like the generator's copy
+        ui::clipboard::clear_own_secret();
     }
 
     void tray_slides_and_reverses_from_where_it_stands() {

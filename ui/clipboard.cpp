@@ -1,10 +1,14 @@
 #include "ui/clipboard.h"
 
+#include "core/vault_settings.h"
+#include "ui/look/periods.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 namespace ui::clipboard {
 
@@ -16,6 +20,12 @@ namespace {
 QPointer<QMimeData>& last_secret() {
     static QPointer<QMimeData> data;
     return data;
+}
+
+bool clearing_wanted(const ErrorDisplay& tell) {
+    bool wanted = true;
+    guarded(tell, [&wanted] { wanted = core::vault::get_auto_clear_clipboard(); });
+    return wanted;
 }
 
 } // namespace
@@ -41,17 +51,33 @@ QMimeData* secret_mime_data(const QString& text) {
     return data;
 }
 
-void copy_secret(const QString& text) {
+void copy_secret(const QString& text, const ErrorDisplay& tell) {
     QMimeData* data = secret_mime_data(text);
     QGuiApplication::clipboard()->setMimeData(data);
     last_secret() = data;
+    if (clearing_wanted(tell))
+        clear_timer()->start(period::CLIPBOARD_CLEAR_MS);
+}
+
+QTimer* clear_timer() {
+    // Owned by the application, so it outlives every window that copied and ends with the program.
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QGuiApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(period::CLIPBOARD_CLEAR_MS);
+        QObject::connect(timer, &QTimer::timeout, [] { clear(); });
+    }
+    return timer;
 }
 
 void clear() {
+    clear_timer()->stop();
     QGuiApplication::clipboard()->clear();
 }
 
 bool clear_own_secret() {
+    clear_timer()->stop();
     QPointer<QMimeData>& secret = last_secret();
     QClipboard* board = QGuiApplication::clipboard();
     if (!secret || board->mimeData() != secret.data())

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/vault_settings.h"
 #include "ui/frame_clock.h"
+#include "ui/kit/input_watch.h"
 #include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
@@ -33,9 +34,6 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
 
     _scan_timer = new QTimer(this);
     connect(_scan_timer, &QTimer::timeout, this, &Dashboard::_run_scan);
-    _clipboard_timer = new QTimer(this);
-    _clipboard_timer->setSingleShot(true);
-    connect(_clipboard_timer, &QTimer::timeout, this, &Dashboard::_clear_clipboard);
 
     _last_activity = core::clock::now();
     _lock_warned = false;
@@ -43,6 +41,7 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     _auto_lock_timer = new QTimer(this);
     connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
     _auto_lock_timer->start(period::IDLE_TICK_MS);
+    new InputWatch(this, [this] { _activity(); });
 
     setWindowTitle(QStringLiteral("QuillVane"));
     setFixedSize(920, 660);
@@ -118,12 +117,10 @@ void Dashboard::resizeEvent(QResizeEvent* event) {
 }
 
 void Dashboard::mousePressEvent(QMouseEvent* event) {
-    _activity();
     _drag.press(this, event);
 }
 
 void Dashboard::mouseMoveEvent(QMouseEvent* event) {
-    _activity();
     _drag.move(this, event);
 }
 

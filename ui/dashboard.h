@@ -131,7 +131,6 @@ private:
     CopyFlashOverlay* _copy_flash = nullptr;
     CopyFlashOverlay* _float_overlay = nullptr;
     QPushButton* _hist_btn = nullptr;
-    QTimer* _clipboard_timer = nullptr;
     // The password the newest reveal is settling on; empty once the field shows it.
     QString _reveal_target;
 
@@ -151,7 +150,6 @@ private:
     // the scrambled text of a reveal in progress.
     QString _settled_password() const;
     void _spawn_float_chars(const QString& password);
-    void _clear_clipboard();
     void _toggle_show();
     void _show_history();
     // The history's pick goes into the field as it stands, any reveal stopped.
@@ -185,8 +183,9 @@ private:
     void _activity();
     void _tick_auto_lock();
     int _read_auto_lock_minutes();
-    // Gives the card `style` (or none) and lets the border cycle run again after a warning.
-    void _end_card_warning(const QString& style);
+    // Takes the countdown down (title bar and dialogs), gives the card `card_style` (or none) and
+    // lets the border cycle run again.
+    void _end_lock_warning(const QString& card_style);
     void _logout();
     void _open_settings();
     void _open_notes();

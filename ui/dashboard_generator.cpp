@@ -7,7 +7,6 @@
 #include "core/audit.h"
 #include "core/password_generator.h"
 #include "core/vault_history.h"
-#include "core/vault_settings.h"
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
 #include "ui/dialog_run.h"
@@ -127,12 +126,10 @@ void Dashboard::copy_pwd() {
     const QString text = _settled_password();
     if (text.isEmpty())
         return;
-    clipboard::copy_secret(text);
+    clipboard::copy_secret(text, in_box(this));
     _copy_flash->setGeometry(0, 0, output->width(), output->height());
     _copy_flash->trigger();
-    // A failed log line is reported but does not stop the rest: the clipboard clear must still be armed.
-    UserAction copying(in_box(this));
-    copying.run([] { core::audit::log(QStringLiteral("copy")); });
+    guarded(in_box(this), [] { core::audit::log(QStringLiteral("copy")); });
     copy_btn->setText(QStringLiteral("  ✓ Copied!"));
     copy_btn->setStyleSheet(look::dashboard::COPY_CONFIRM);
     output->setStyleSheet(look::dashboard::OUTPUT_COPIED);
@@ -141,15 +138,6 @@ void Dashboard::copy_pwd() {
         copy_btn->setStyleSheet(QString());
         output->setStyleSheet(look::dashboard::OUTPUT_IDLE);
     });
-    // Unreadable settings count as the default (clear), so a secret is never left behind by an error.
-    bool auto_clear = true;
-    copying.run([&auto_clear] { auto_clear = core::vault::get_auto_clear_clipboard(); });
-    if (auto_clear)
-        _clipboard_timer->start(period::CLIPBOARD_CLEAR_MS);
-}
-
-void Dashboard::_clear_clipboard() {
-    clipboard::clear();
 }
 
 void Dashboard::save_pwd() {
@@ -191,7 +179,6 @@ void Dashboard::_show_picked(const QString& picked) {
 }
 
 void Dashboard::keyPressEvent(QKeyEvent* event) {
-    _activity();
     if (event->modifiers() != Qt::ControlModifier) {
         QWidget::keyPressEvent(event);
         return;

@@ -10,6 +10,7 @@
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/frame_clock.h"
+#include "ui/kit/dialog_countdown.h"
 #include "ui/look/card_border.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dashboard.h"
@@ -40,12 +41,8 @@ void set_look(QLabel* label, const QString& style) {
 
 void Dashboard::_activity() {
     _last_activity = core::clock::now();
-    if (!_lock_warned)
-        return;
-    _lock_warned = false;
-    _lock_countdown_lbl->hide();
-    _lock_countdown_lbl->clear();
-    _end_card_warning(_theme.blood() ? look::dashboard::BLOOD_CARD : QString());
+    if (_lock_warned)
+        _end_lock_warning(_theme.blood() ? look::dashboard::BLOOD_CARD : QString());
 }
 
 int Dashboard::_read_auto_lock_minutes() {
@@ -55,42 +52,41 @@ int Dashboard::_read_auto_lock_minutes() {
 void Dashboard::_tick_auto_lock() {
     const int minutes = _read_auto_lock_minutes();
     if (minutes <= 0) {
-        if (!_lock_countdown_lbl->isHidden()) {
-            _lock_countdown_lbl->hide();
-            _lock_warned = false;
-            _end_card_warning(QString());
-        }
+        if (_lock_warned)
+            _end_lock_warning(QString());
         return;
     }
     const double idle = core::clock::now() - _last_activity;
     const double remaining = std::max(0.0, std::trunc(minutes * 60.0 - idle));
     if (remaining <= 0) {
-        _lock_countdown_lbl->hide();
-        _lock_warned = false;
+        _end_lock_warning(QString());
         _logout();
         return;
     }
     if (remaining <= WARN_SECONDS) {
         _lock_warned = true;
-        _lock_countdown_lbl->setText(QStringLiteral("  Locking in %1s").arg(static_cast<int>(remaining)));
+        const QString text = QStringLiteral("  Locking in %1s").arg(static_cast<int>(remaining));
         const bool red = remaining <= RED_SECONDS;
-        set_look(_lock_countdown_lbl,
-                 red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER);
+        const QString& label_look = red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER;
+        _lock_countdown_lbl->setText(text);
+        set_look(_lock_countdown_lbl, label_look);
         _lock_countdown_lbl->show();
+        show_dialog_countdown(this, text, label_look, red);
         // The warning border holds: the border cycle pauses until the warning ends.
         _border_timer->stop();
         _set_card_style(red ? look::dashboard::RED_CARD : look::dashboard::AMBER_CARD);
         return;
     }
-    if (!_lock_countdown_lbl->isHidden()) {
-        _lock_countdown_lbl->hide();
-        _lock_warned = false;
-        _end_card_warning(QString());
-    }
+    if (_lock_warned) // the idle time was lengthened during the warning
+        _end_lock_warning(QString());
 }
 
-void Dashboard::_end_card_warning(const QString& style) {
-    _set_card_style(style);
+void Dashboard::_end_lock_warning(const QString& card_style) {
+    _lock_warned = false;
+    _lock_countdown_lbl->hide();
+    _lock_countdown_lbl->clear();
+    hide_dialog_countdown(this);
+    _set_card_style(card_style);
     _border_timer->start(); // in the "blood" theme its tick does nothing
 }
 
@@ -104,7 +100,10 @@ void Dashboard::_logout() {
 }
 
 void Dashboard::_open_settings() {
-    run_dialog(new SettingsDialog(this), [this](int result) {
+    auto* dialog = new SettingsDialog(this);
+    // A new idle time counts from the moment it is chosen, not from the last input before it.
+    connect(dialog, &SettingsDialog::auto_lock_chosen, this, &Dashboard::_activity);
+    run_dialog(dialog, [this](int result) {
         if (result == SettingsDialog::WIPED)
             _logout();
     });

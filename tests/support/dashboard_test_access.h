@@ -2,6 +2,7 @@
 
 // Reach into the main window from the tests, benchmarks and picture tools (a friend of Dashboard).
 
+#include "ui/clipboard.h"
 #include "ui/dashboard.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gear_button.h"
@@ -31,7 +32,7 @@ public:
     // Generator panel
     static QLabel* hint(const Dashboard& d) { return d._str_hint; }
     static QPushButton* history_button(const Dashboard& d) { return d._hist_btn; }
-    static QTimer* clipboard_timer(const Dashboard& d) { return d._clipboard_timer; }
+    static QTimer* clipboard_timer(const Dashboard&) { return clipboard::clear_timer(); }
     static CopyFlashOverlay* float_overlay(const Dashboard& d) { return d._float_overlay; }
     static CopyFlashOverlay* copy_flash(const Dashboard& d) { return d._copy_flash; }
     static void scramble(Dashboard& d, const QString& password) { d._scramble_text(password); }

@@ -219,7 +219,7 @@ void HistoryDialog::_use() {
 void HistoryDialog::_copy() {
     if (_total == 0)
         return;
-    clipboard::copy_secret(_shown_password());
+    clipboard::copy_secret(_shown_password(), in_box(this));
     _copy_btn->setText(QStringLiteral("Copied ✓"));
     one_shot(this, period::COPY_RETURN_MS, QStringLiteral("copy_return"),
              [this] { _copy_btn->setText(QStringLiteral("Copy")); });

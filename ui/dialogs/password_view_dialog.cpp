@@ -101,7 +101,7 @@ void PasswordViewDialog::_toggle_show() {
 }
 
 void PasswordViewDialog::_copy() {
-    clipboard::copy_secret(_password);
+    clipboard::copy_secret(_password, in_box(this));
     _copy_btn->setText(QStringLiteral("Copied \u2713"));
     _copy_btn->setStyleSheet(COPY_CONFIRMED);
     one_shot(this, period::COPY_RETURN_MS, QStringLiteral("viewCopyReturn"), [this] {

@@ -315,7 +315,8 @@ void SettingsDialog::_stog(QPushButton* button, bool state) {
 void SettingsDialog::_on_lock_choice(int index) {
     const int minutes =
         index >= 0 && index < static_cast<int>(LOCK_CHOICES.size()) ? LOCK_CHOICES[index].minutes : 0;
-    guarded(in_box(this), [minutes] { core::vault::set_auto_lock_minutes(minutes); });
+    if (guarded(in_box(this), [minutes] { core::vault::set_auto_lock_minutes(minutes); }))
+        emit auto_lock_chosen();
 }
 
 void SettingsDialog::_do_clip() {

@@ -26,6 +26,10 @@ public:
     // The password fields are wiped: nothing typed into them outlives the dialog.
     ~SettingsDialog() override;
 
+signals:
+    // A new idle time was stored: the idle lock counts it from now.
+    void auto_lock_chosen();
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

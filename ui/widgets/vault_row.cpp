@@ -292,11 +292,11 @@ void VaultRow::_view() {
 }
 
 void VaultRow::_copy_user() {
-    clipboard::copy_secret(text(_entry, "username"));
+    clipboard::copy_secret(text(_entry, "username"), in_box(window()));
 }
 
 void VaultRow::_copy() {
-    clipboard::copy_secret(text(_entry, "password"));
+    clipboard::copy_secret(text(_entry, "password"), in_box(window()));
 }
 
 void VaultRow::_edit() {

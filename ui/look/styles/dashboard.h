@@ -39,6 +39,11 @@ inline const QString LOCK_COUNTDOWN_AMBER =
     QStringLiteral("color:#f59e0b;font-size:11px;font-weight:700;letter-spacing:0.5px;");
 inline const QString LOCK_COUNTDOWN_RED =
     QStringLiteral("color:#ef4444;font-size:11px;font-weight:800;letter-spacing:0.5px;");
+// The same countdown hanging from the top edge of a dialog open over the window: %1 is one of the
+// two looks above, %2 its colour for the tab's edge.
+inline const QString DIALOG_COUNTDOWN =
+    QStringLiteral("QLabel#lockCountdown{%1background:#0a0507;border:1px solid %2;border-top:none;"
+                   "border-bottom-left-radius:8px;border-bottom-right-radius:8px;padding:3px 14px;}");
 // The minimise and close buttons, %1 their hover background.
 inline const QString WINDOW_BUTTON =
     QStringLiteral("QPushButton{background:transparent;color:#3d2a55;border:none;font-size:11px;"
