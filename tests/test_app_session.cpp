@@ -11,10 +11,12 @@
 #include "ui/dashboard.h"
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
+#include "ui/keyboard_focus.h"
 #include "ui/login.h"
 #include "ui/update_check.h"
 #include "ui/widgets/gear_button.h"
 
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QClipboard>
@@ -92,6 +94,27 @@ private slots:
         QVERIFY(!login->isVisible());
         QTRY_VERIFY(login.isNull()); // no hidden login window is kept
         QVERIFY(!session.login_window());
+    }
+
+    // A keyboard unlock leaves no control focused, so a second Enter in haste presses nothing
+    // (it used to open the notes) and no focus ring stands anywhere.
+    void a_second_enter_after_unlocking_presses_nothing() {
+        ui::keyboard_focus::install(*qApp);
+        Unlocked unlocked;
+        QVERIFY(unlocked.main);
+        QVERIFY(QTest::qWaitForWindowActive(unlocked.main));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY(!qobject_cast<QAbstractButton*>(focused));
+        QTest::keyClick(focused, Qt::Key_Return);
+        QTest::keyClick(focused, Qt::Key_Enter);
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(unlocked.main->output->text().isEmpty());
+        for (QWidget* widget : unlocked.main->findChildren<QWidget*>())
+            QVERIFY(!ui::keyboard_focus::mark_of(widget));
+        // Tab still starts the walk at the first control.
+        QTest::keyClick(focused, Qt::Key_Tab);
+        QVERIFY(ui::keyboard_focus::mark_of(QApplication::focusWidget()));
     }
 
     void failure_opening_the_main_window_stays_on_the_login() {

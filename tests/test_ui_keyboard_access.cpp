@@ -10,6 +10,7 @@
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/keyboard_focus.h"
+#include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/gen_charge_btn.h"
 #include "ui/widgets/length_stepper.h"
@@ -23,6 +24,7 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QtTest>
@@ -277,6 +279,23 @@ private slots:
         // A click with the mouse shows no mark; the mark follows the keyboard only.
         QTest::mouseClick(dash.show_btn, Qt::LeftButton);
         QVERIFY(!ui::keyboard_focus::mark_of(dash.show_btn));
+    }
+
+    // The ring goes at the next mouse press anywhere, also where the press takes no focus.
+    void a_mouse_press_anywhere_hides_the_ring() {
+        UnlockedHome home;
+        ui::Dashboard dash;
+        dash.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dash));
+        for (QWidget* pressed : QList<QWidget*>{dash.eq, dash.str_lbl, &dash}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(ui::keyboard_focus::mark_of(focused));
+            QTest::mousePress(pressed, Qt::LeftButton, {}, QPoint(4, 4));
+            QTest::mouseRelease(pressed, Qt::LeftButton, {}, QPoint(4, 4));
+            QCOMPARE(QApplication::focusWidget(), focused); // the press moved no focus
+            QVERIFY(!ui::keyboard_focus::mark_of(focused));
+        }
     }
 };
 

@@ -86,6 +86,11 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
 
     _apply_theme_sheet();
 
+    // The first focus is on no control: an Enter still on its way from the login window (or a
+    // second one pressed in haste) must not press the first button of the tab chain. Tab starts
+    // the walk from here.
+    setFocus(Qt::OtherFocusReason);
+
     QTimer::singleShot(period::UPDATE_CHECK_DELAY_MS, this, &Dashboard::_check_update);
 }
 

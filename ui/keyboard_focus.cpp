@@ -84,7 +84,10 @@ public:
                 _ring->hide();
             break;
         case QEvent::MouseButtonPress:
+            // The mouse is in use now: the ring goes at once, wherever the press lands.
             _keyboard_in_use = false;
+            if (_ring)
+                _ring->hide();
             break;
         case QEvent::KeyPress: {
             _keyboard_in_use = true;
