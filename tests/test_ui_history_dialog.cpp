@@ -85,6 +85,8 @@ private slots:
     void long_passwords_are_cut();
     void time_has_english_month_whatever_the_locale();
     void each_pause_schedules_its_own_restart();
+    void arrow_keys_step_like_the_arrows_data();
+    void arrow_keys_step_like_the_arrows();
     void use_accepts_with_the_shown_password();
     void copy_marks_the_clipboard_and_returns();
     void clear_all_deletes_without_asking();
@@ -239,6 +241,40 @@ void HistoryDialogTest::each_pause_schedules_its_own_restart() {
     const int before = access.idx();
     testing_support::fire(access.auto_timer());
     QCOMPARE(access.idx(), (before + 1) % 4);
+}
+
+void HistoryDialogTest::arrow_keys_step_like_the_arrows_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("idx");
+    QTest::newRow("Left from the first goes to the last") << QList<int>{Qt::Key_Left} << 3;
+    QTest::newRow("Right steps on") << QList<int>{Qt::Key_Right} << 1;
+    QTest::newRow("Right from the last comes back to the first")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 0;
+    QTest::newRow("Left then Right") << QList<int>{Qt::Key_Left, Qt::Key_Right} << 0;
+}
+
+void HistoryDialogTest::arrow_keys_step_like_the_arrows() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, idx);
+    testing_support::TestHome home;
+    testing_support::FakeClock clock;
+    testing_support::hold_test_key();
+    const QStringList passwords = numbered(4);
+    seed_history(passwords, clock);
+    HistoryDialog dialog;
+    HistoryDialogTestAccess access(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The focus starts on a button, which would take the arrow keys to move the focus.
+    QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+    for (const int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(access.idx(), idx);
+    QCOMPARE(access.counter(), QStringLiteral("%1 / 4").arg(idx + 1));
+    QCOMPARE(access.password_text(), passwords.at(3 - idx));
+    // Like a click on an arrow, each key rests the advance and schedules its own restart.
+    QVERIFY(!access.auto_timer()->isActive());
+    QCOMPARE(testing_support::pending_timers(&dialog, QStringLiteral("auto_restart")).size(), keys.size());
 }
 
 void HistoryDialogTest::use_accepts_with_the_shown_password() {

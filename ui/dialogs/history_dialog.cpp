@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -161,6 +162,11 @@ void HistoryDialog::_build_carousel() {
     });
     connect(_copy_btn, &QPushButton::clicked, this, &HistoryDialog::_copy);
     connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
+    // Shortcuts, because a focused button would take the arrow keys to move the focus.
+    connect(new QShortcut(QKeySequence(Qt::Key_Left), this), &QShortcut::activated, _prev_btn,
+            &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Right), this), &QShortcut::activated, _next_btn,
+            &QPushButton::click);
 
     _auto_timer = new QTimer(this);
     _auto_timer->setInterval(period::HISTORY_ADVANCE_MS);

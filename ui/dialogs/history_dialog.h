@@ -17,7 +17,8 @@ class QTimer;
 namespace ui {
 
 // The carousel of recently generated passwords: one card at a time, stepping on by itself every
-// 3 s; a step or a pick pauses that for 8 s. "Use This Password" accepts with `selected` set.
+// 3 s; a step or a pick pauses that for 8 s. The Left and Right keys step like its arrows.
+// "Use This Password" accepts with `selected` set.
 // The constructor reads the history once and lets a store error through (nothing is shown then).
 class HistoryDialog : public QDialog {
     Q_OBJECT
