@@ -5,6 +5,7 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/dialogs/history_dialog.h"
+#include "ui/keyboard_focus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -23,6 +24,7 @@ public:
     explicit HistoryDialogTestAccess(HistoryDialog& dialog) : d(dialog) {}
     HistoryDialog& d;
 
+    QWidget* card() const { return d._card; }
     QString counter() const { return d._counter->text(); }
     QString password_text() const { return d._pwd_lbl->text(); }
     QString time_text() const { return d._ts_lbl->text(); }
@@ -73,7 +75,12 @@ QPushButton* button_with_text(const QWidget& root, const QString& text) {
     return nullptr;
 }
 
+// Where the reader is when the advance comes due.
+enum class Reader { OverCard, OverUse, OverHeader, TabbedOntoNext, OpenedByKeyboard, OpenedByMouse };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reader)
 
 class HistoryDialogTest : public QObject {
     Q_OBJECT
@@ -87,6 +94,8 @@ private slots:
     void each_pause_schedules_its_own_restart();
     void arrow_keys_step_like_the_arrows_data();
     void arrow_keys_step_like_the_arrows();
+    void the_advance_waits_for_the_reader_data();
+    void the_advance_waits_for_the_reader();
     void use_accepts_with_the_shown_password();
     void copy_marks_the_clipboard_and_returns();
     void clear_all_deletes_without_asking();
@@ -277,6 +286,65 @@ void HistoryDialogTest::arrow_keys_step_like_the_arrows() {
     QCOMPARE(testing_support::pending_timers(&dialog, QStringLiteral("auto_restart")).size(), keys.size());
 }
 
+void HistoryDialogTest::the_advance_waits_for_the_reader_data() {
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("pointer over the card") << Reader::OverCard << true;
+    QTest::newRow("pointer over Use This Password") << Reader::OverUse << true;
+    QTest::newRow("pointer over the header") << Reader::OverHeader << false;
+    QTest::newRow("Tab onto the forward arrow") << Reader::TabbedOntoNext << true;
+    // Qt puts the focus on "Use This Password" at the opening; it shows its mark, and counts,
+    // only when the keyboard was in use.
+    QTest::newRow("opened from the keyboard") << Reader::OpenedByKeyboard << true;
+    QTest::newRow("opened by the mouse") << Reader::OpenedByMouse << false;
+}
+
+void HistoryDialogTest::the_advance_waits_for_the_reader() {
+    QFETCH(Reader, reader);
+    QFETCH(bool, holds);
+    testing_support::TestHome home;
+    testing_support::FakeClock clock;
+    testing_support::hold_test_key();
+    ui::keyboard_focus::install(*qApp); // as the program does at start
+    seed_history(numbered(4), clock);
+    HistoryDialog dialog;
+    HistoryDialogTestAccess access(dialog);
+    QPushButton* clear = button_with_text(dialog, QStringLiteral("Clear All"));
+    const bool keyboard = reader == Reader::TabbedOntoNext || reader == Reader::OpenedByKeyboard;
+    QWidget elsewhere; // the last input before the opening
+    if (keyboard)
+        QTest::keyClick(&elsewhere, Qt::Key_Shift);
+    else
+        QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::mouseMove(clear);
+    if (reader == Reader::OverCard)
+        QTest::mouseMove(access.card());
+    if (reader == Reader::OverUse)
+        QTest::mouseMove(access.use());
+    if (reader == Reader::TabbedOntoNext) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), access.next());
+    }
+
+    const QString shown = access.password_text();
+    for (int tick = 1; tick <= 3; ++tick) {
+        testing_support::fire(access.auto_timer());
+        QCOMPARE(access.idx(), holds ? 0 : tick);
+    }
+    if (!holds)
+        return;
+    QCOMPARE(access.password_text(), shown);
+
+    // The reader goes: the pointer to the header, the keyboard focus to "Clear All".
+    QTest::mouseMove(clear);
+    if (keyboard)
+        clear->setFocus(Qt::BacktabFocusReason);
+    testing_support::fire(access.auto_timer());
+    QCOMPARE(access.idx(), 1);
+}
+
 void HistoryDialogTest::use_accepts_with_the_shown_password() {
     testing_support::TestHome home;
     testing_support::FakeClock clock;
@@ -284,9 +352,16 @@ void HistoryDialogTest::use_accepts_with_the_shown_password() {
     seed_history(numbered(3), clock);
     HistoryDialog dialog;
     HistoryDialogTestAccess access(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QVERIFY(!dialog.selected);
     access.next()->click();
-    access.use()->click();
+    // The advance comes due while the card is read and again on the way to the button.
+    QTest::mouseMove(access.card());
+    testing_support::fire(access.auto_timer());
+    QTest::mouseMove(access.use());
+    testing_support::fire(access.auto_timer());
+    QTest::mouseClick(access.use(), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.selected.value_or(QString()), QStringLiteral("pass-2"));
     QVERIFY(!access.auto_timer()->isActive());
