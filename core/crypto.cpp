@@ -96,15 +96,26 @@ QString random_hex(int byte_count) {
     return to_hex(random_bytes(byte_count));
 }
 
-std::uint32_t random_below(std::uint32_t bound) {
+std::uint32_t random_below(std::uint32_t bound, const RandomSource& source) {
     if (bound == 0)
         fail("empty range");
+    int width = 1;
+    std::uint64_t range = 256;
+    while (range < bound) {
+        range <<= 8;
+        ++width;
+    }
     // Values at or above the largest multiple of bound would favour the low results: draw again.
-    const std::uint64_t range = std::uint64_t{1} << 32;
     const std::uint64_t limit = range - range % bound;
     for (;;) {
-        std::uint32_t value = 0;
-        check(RAND_bytes(reinterpret_cast<unsigned char*>(&value), sizeof value), "random bytes");
+        QByteArray bytes = source(width);
+        if (bytes.size() != width)
+            fail("random bytes");
+        std::uint64_t value = 0;
+        for (const char byte : bytes)
+            value = value << 8 | static_cast<unsigned char>(byte);
+        // They tell which character a password gets: no copy of them stays behind.
+        wipe(bytes);
         if (value < limit)
             return static_cast<std::uint32_t>(value % bound);
     }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace core::crypto {
@@ -25,8 +26,12 @@ void wipe(QByteArray& bytes);
 QByteArray random_bytes(int count);
 // `byte_count` random bytes as lower-case hex (ids: 8 bytes, salts: 32 bytes).
 QString random_hex(int byte_count);
-// A uniform random integer in [0, bound), by rejection sampling. bound > 0.
-std::uint32_t random_below(std::uint32_t bound);
+// Hands out `count` random bytes a call. The program always draws from random_bytes; a test
+// hands in fixed bytes to pin down what each draw yields.
+using RandomSource = std::function<QByteArray(int count)>;
+// A uniform random integer in [0, bound), by rejection sampling over the fewest whole bytes that
+// reach bound, read most significant first. bound > 0.
+std::uint32_t random_below(std::uint32_t bound, const RandomSource& source = random_bytes);
 
 // PBKDF2-HMAC-SHA256, 32 bytes, as 64 lower-case hex digits.
 QString pbkdf2_sha256_hex(const QByteArray& password, const QByteArray& salt, int iterations);

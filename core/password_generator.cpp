@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace core {
 
@@ -25,21 +26,42 @@ constexpr Band BANDS[] = {{35, "Weak", "#ef4444"},
                           {60, "Fair", "#f59e0b"},
                           {80, "Good", "#a855f7"},
                           {INT_MAX, "Strong", "#22c55e"}};
+
+// The parts of the alphabet in its order: lower case always, then each class switched on.
+QStringList classes_of(bool upper, bool numbers, bool symbols) {
+    QStringList classes{LOWER};
+    if (upper)
+        classes << UPPER;
+    if (numbers)
+        classes << DIGITS;
+    if (symbols)
+        classes << SYMBOLS;
+    return classes;
+}
+
+bool holds_each(const QString& password, const QStringList& classes) {
+    return std::all_of(classes.begin(), classes.end(), [&](const QString& cls) {
+        return std::any_of(password.begin(), password.end(), [&](QChar c) { return cls.contains(c); });
+    });
+}
 } // namespace
 
+PasswordGenerator::PasswordGenerator(crypto::RandomSource source) : _source(std::move(source)) {}
+
 QString PasswordGenerator::generate(int length, bool upper, bool numbers, bool symbols) const {
-    QString alphabet = LOWER;
-    if (upper)
-        alphabet += UPPER;
-    if (numbers)
-        alphabet += DIGITS;
-    if (symbols)
-        alphabet += SYMBOLS;
-    QString password;
-    password.reserve(std::max(length, 0));
-    for (int i = 0; i < length; ++i)
-        password += alphabet.at(
-            static_cast<qsizetype>(crypto::random_below(static_cast<std::uint32_t>(alphabet.size()))));
+    const QStringList classes = classes_of(upper, numbers, symbols);
+    const QString alphabet = classes.join(QString());
+    // Whole passwords are drawn again until one holds every class: that keeps each of them equally
+    // likely, where placing one character per class would not. A length too short for all the
+    // classes (the window never asks for one) is drawn as it comes. Each draw overwrites the one
+    // before, so no refused password is left in freed memory.
+    const bool every_class = length >= classes.size();
+    QString password(std::max(length, 0), QChar());
+    do {
+        for (QChar& c : password)
+            c = alphabet.at(static_cast<qsizetype>(
+                crypto::random_below(static_cast<std::uint32_t>(alphabet.size()), _source)));
+    } while (every_class && !holds_each(password, classes));
     return password;
 }
 

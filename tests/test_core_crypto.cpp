@@ -1,5 +1,6 @@
 #include "core/crypto.h"
 #include "core/store_error.h"
+#include "support/fixed_random.h"
 #include "support/test_home.h"
 
 #include <QtTest>
@@ -45,6 +46,30 @@ private slots:
         QCOMPARE(core::crypto::random_below(1), 0u);
         for (int i = 0; i < 1000; ++i)
             QVERIFY(core::crypto::random_below(7) < 7u);
+    }
+
+    void random_below_reads_whole_bytes_data() {
+        QTest::addColumn<uint>("bound");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<uint>("expected");
+        // One byte up to 256; past the largest multiple of the bound a value is drawn again.
+        QTest::newRow("1: one byte all the same") << 1u << QByteArray::fromHex("ff") << 0u;
+        QTest::newRow("80: 239 is the last kept") << 80u << QByteArray::fromHex("ef") << 79u;
+        QTest::newRow("80: 240 and 255 drawn again") << 80u << QByteArray::fromHex("f0ff50") << 0u;
+        QTest::newRow("26: 234 drawn again, 233 kept") << 26u << QByteArray::fromHex("eae9") << 25u;
+        QTest::newRow("256: nothing drawn again") << 256u << QByteArray::fromHex("ff") << 255u;
+        // Two bytes, the first the higher: 65535 is past 255 * 257.
+        QTest::newRow("257: two bytes") << 257u << QByteArray::fromHex("ffff0102") << 1u;
+        QTest::newRow("2^32 - 1: four bytes")
+            << 0xffffffffu << QByteArray::fromHex("ffffffff00000105") << 261u;
+    }
+
+    void random_below_reads_whole_bytes() {
+        QFETCH(uint, bound);
+        QFETCH(QByteArray, bytes);
+        const testing_support::FixedRandom random(bytes);
+        QTEST(uint(core::crypto::random_below(bound, random.source())), "expected");
+        QCOMPARE(random.unused(), 0);
     }
 
     void storage_key_depends_on_password_and_salt() {

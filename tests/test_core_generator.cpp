@@ -1,4 +1,5 @@
 #include "core/password_generator.h"
+#include "support/fixed_random.h"
 #include "support/test_home.h"
 
 #include <QHash>
@@ -9,6 +10,22 @@ const QString LOWER = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
 const QString UPPER = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 const QString DIGITS = QStringLiteral("0123456789");
 const QString SYMBOLS = QStringLiteral("!@#$%^&*()_+-=[]{}");
+
+// The parts of the alphabet, in its order, for the switches upper, numbers and symbols.
+QStringList classes_of(bool upper, bool numbers, bool symbols) {
+    QStringList classes{LOWER, upper ? UPPER : QString(), numbers ? DIGITS : QString(),
+                        symbols ? SYMBOLS : QString()};
+    classes.removeAll(QString());
+    return classes;
+}
+
+// The index bytes that draw `password` from `alphabet`, one byte a character.
+QByteArray indexes_of(const QString& password, const QString& alphabet) {
+    QByteArray bytes;
+    for (const QChar c : password)
+        bytes.append(static_cast<char>(alphabet.indexOf(c)));
+    return bytes;
+}
 } // namespace
 
 class TestCoreGenerator : public QObject {
@@ -40,6 +57,88 @@ private slots:
             QVERIFY2(alphabet.contains(c), qPrintable(QString(c)));
         for (const QChar c : alphabet)
             QVERIFY2(password.contains(c), qPrintable(QString(c)));
+    }
+
+    void every_switched_class_occurs_data() {
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<bool>("numbers");
+        QTest::addColumn<bool>("symbols");
+        QTest::addColumn<int>("length");
+        for (int mask = 0; mask < 8; ++mask)
+            for (const int length : {8, 9, 16, 64}) {
+                const bool upper = mask & 1, numbers = mask & 2, symbols = mask & 4;
+                QTest::addRow("lower%s%s%s, %d", upper ? "+upper" : "", numbers ? "+digits" : "",
+                              symbols ? "+symbols" : "", length)
+                    << upper << numbers << symbols << length;
+            }
+    }
+
+    // At length 8 with all four classes about half of all uniform draws miss one, so a generator
+    // that does not insist fails here at once.
+    void every_switched_class_occurs() {
+        testing_support::TestHome home;
+        QFETCH(bool, upper);
+        QFETCH(bool, numbers);
+        QFETCH(bool, symbols);
+        QFETCH(int, length);
+        const QStringList classes = classes_of(upper, numbers, symbols);
+        const QString alphabet = classes.join(QString());
+        const core::PasswordGenerator generator;
+        for (int draw = 0; draw < 300; ++draw) {
+            const QString password = generator.generate(length, upper, numbers, symbols);
+            QCOMPARE(password.size(), length);
+            for (const QChar c : password)
+                QVERIFY2(alphabet.contains(c), qPrintable(password));
+            for (const QString& cls : classes)
+                QVERIFY2(
+                    std::any_of(password.begin(), password.end(), [&](QChar c) { return cls.contains(c); }),
+                    qPrintable(password + QStringLiteral(" lacks one of ") + cls));
+        }
+    }
+
+    void fixed_bytes_give_known_passwords_data() {
+        QTest::addColumn<bool>("upper");
+        QTest::addColumn<bool>("numbers");
+        QTest::addColumn<bool>("symbols");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        const QString all = LOWER + UPPER + DIGITS + SYMBOLS;
+        const QString upper_numbers = LOWER + UPPER + DIGITS;
+        const QString numbers_symbols = LOWER + DIGITS + SYMBOLS;
+        // A whole password that misses a class is refused, and the next one is returned as drawn.
+        QTest::newRow("no symbol: drawn again")
+            << true << true << true << indexes_of("abcABC01", all) + indexes_of("xY9}mN2!", all)
+            << "xY9}mN2!";
+        QTest::newRow("no lower case: drawn again")
+            << true << true << false
+            << indexes_of("ABCD1234", upper_numbers) + indexes_of("ABCD123z", upper_numbers) << "ABCD123z";
+        QTest::newRow("twice refused")
+            << false << true << true
+            << indexes_of("aaaaaaaa", numbers_symbols) + indexes_of("11111111", numbers_symbols) +
+                   indexes_of("a1!aaaaa", numbers_symbols)
+            << "a1!aaaaa";
+        QTest::newRow("lower case only: the first draw stands")
+            << false << false << false << indexes_of("qwertyui", LOWER) << "qwertyui";
+        // One byte a character, reduced by the alphabet's size; bytes from the largest multiple of
+        // that size up would favour the first characters and are drawn again.
+        QTest::newRow("80 letters: from 240 drawn again")
+            << true << true << true << QByteArray::fromHex("f0ff004f506aef84a0de") << "a}aA}0a!";
+        QTest::newRow("62 letters: from 248 drawn again")
+            << true << true << false << QByteArray::fromHex("f8f73e1a0000000000") << "9aAaaaaa";
+        QTest::newRow("54 letters: from 216 drawn again")
+            << false << true << true << QByteArray::fromHex("d8d71a0000000000ff00") << "}0aaaaaa";
+        QTest::newRow("26 letters: from 234 drawn again")
+            << false << false << false << QByteArray::fromHex("eaffe91a00193fcf011b") << "zaazlzbb";
+    }
+
+    void fixed_bytes_give_known_passwords() {
+        QFETCH(bool, upper);
+        QFETCH(bool, numbers);
+        QFETCH(bool, symbols);
+        QFETCH(QByteArray, bytes);
+        const testing_support::FixedRandom random(bytes);
+        QTEST(core::PasswordGenerator(random.source()).generate(8, upper, numbers, symbols), "expected");
+        QCOMPARE(random.unused(), 0); // nothing drawn past the password returned
     }
 
     void lengths_and_defaults() {

@@ -6,6 +6,7 @@
 #include "support/test_home.h"
 #include "ui/clipboard.h"
 #include "ui/dialogs/history_dialog.h"
+#include "ui/keyboard_focus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,6 +25,7 @@ public:
     explicit HistoryDialogTestAccess(HistoryDialog& dialog) : d(dialog) {}
     HistoryDialog& d;
 
+    QWidget* card() const { return d._card; }
     QString counter() const { return d._counter->text(); }
     QString password_text() const { return d._pwd_lbl->text(); }
     QString time_text() const { return d._ts_lbl->text(); }
@@ -74,7 +76,12 @@ QPushButton* button_with_text(const QWidget& root, const QString& text) {
     return nullptr;
 }
 
+// Where the reader is when the advance comes due.
+enum class Reader { OverCard, OverUse, OverHeader, TabbedOntoNext, OpenedByKeyboard, OpenedByMouse };
+
 } // namespace
+
+Q_DECLARE_METATYPE(Reader)
 
 class HistoryDialogTest : public QObject {
     Q_OBJECT
@@ -86,6 +93,10 @@ private slots:
     void long_passwords_are_cut();
     void time_has_english_month_whatever_the_locale();
     void each_pause_schedules_its_own_restart();
+    void arrow_keys_step_like_the_arrows_data();
+    void arrow_keys_step_like_the_arrows();
+    void the_advance_waits_for_the_reader_data();
+    void the_advance_waits_for_the_reader();
     void use_accepts_with_the_shown_password();
     void copy_marks_the_clipboard_and_returns();
     void clear_all_deletes_without_asking();
@@ -242,6 +253,99 @@ void HistoryDialogTest::each_pause_schedules_its_own_restart() {
     QCOMPARE(access.idx(), (before + 1) % 4);
 }
 
+void HistoryDialogTest::arrow_keys_step_like_the_arrows_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("idx");
+    QTest::newRow("Left from the first goes to the last") << QList<int>{Qt::Key_Left} << 3;
+    QTest::newRow("Right steps on") << QList<int>{Qt::Key_Right} << 1;
+    QTest::newRow("Right from the last comes back to the first")
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right} << 0;
+    QTest::newRow("Left then Right") << QList<int>{Qt::Key_Left, Qt::Key_Right} << 0;
+}
+
+void HistoryDialogTest::arrow_keys_step_like_the_arrows() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, idx);
+    testing_support::TestHome home;
+    testing_support::FakeClock clock;
+    testing_support::hold_test_key();
+    const QStringList passwords = numbered(4);
+    seed_history(passwords, clock);
+    HistoryDialog dialog;
+    HistoryDialogTestAccess access(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    // The focus starts on a button, which would take the arrow keys to move the focus.
+    QVERIFY(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+    for (const int key : keys)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(access.idx(), idx);
+    QCOMPARE(access.counter(), QStringLiteral("%1 / 4").arg(idx + 1));
+    QCOMPARE(access.password_text(), passwords.at(3 - idx));
+    // Like a click on an arrow, each key rests the advance and schedules its own restart.
+    QVERIFY(!access.auto_timer()->isActive());
+    QCOMPARE(testing_support::pending_timers(&dialog, QStringLiteral("auto_restart")).size(), keys.size());
+}
+
+void HistoryDialogTest::the_advance_waits_for_the_reader_data() {
+    QTest::addColumn<Reader>("reader");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("pointer over the card") << Reader::OverCard << true;
+    QTest::newRow("pointer over Use This Password") << Reader::OverUse << true;
+    QTest::newRow("pointer over the header") << Reader::OverHeader << false;
+    QTest::newRow("Tab onto the forward arrow") << Reader::TabbedOntoNext << true;
+    // Qt puts the focus on "Use This Password" at the opening; it shows its mark, and counts,
+    // only when the keyboard was in use.
+    QTest::newRow("opened from the keyboard") << Reader::OpenedByKeyboard << true;
+    QTest::newRow("opened by the mouse") << Reader::OpenedByMouse << false;
+}
+
+void HistoryDialogTest::the_advance_waits_for_the_reader() {
+    QFETCH(Reader, reader);
+    QFETCH(bool, holds);
+    testing_support::TestHome home;
+    testing_support::FakeClock clock;
+    testing_support::hold_test_key();
+    ui::keyboard_focus::install(*qApp); // as the program does at start
+    seed_history(numbered(4), clock);
+    HistoryDialog dialog;
+    HistoryDialogTestAccess access(dialog);
+    QPushButton* clear = button_with_text(dialog, QStringLiteral("Clear All"));
+    const bool keyboard = reader == Reader::TabbedOntoNext || reader == Reader::OpenedByKeyboard;
+    QWidget elsewhere; // the last input before the opening
+    if (keyboard)
+        QTest::keyClick(&elsewhere, Qt::Key_Shift);
+    else
+        QTest::mouseClick(&elsewhere, Qt::LeftButton);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTest::mouseMove(clear);
+    if (reader == Reader::OverCard)
+        QTest::mouseMove(access.card());
+    if (reader == Reader::OverUse)
+        QTest::mouseMove(access.use());
+    if (reader == Reader::TabbedOntoNext) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), access.next());
+    }
+
+    const QString shown = access.password_text();
+    for (int tick = 1; tick <= 3; ++tick) {
+        testing_support::fire(access.auto_timer());
+        QCOMPARE(access.idx(), holds ? 0 : tick);
+    }
+    if (!holds)
+        return;
+    QCOMPARE(access.password_text(), shown);
+
+    // The reader goes: the pointer to the header, the keyboard focus to "Clear All".
+    QTest::mouseMove(clear);
+    if (keyboard)
+        clear->setFocus(Qt::BacktabFocusReason);
+    testing_support::fire(access.auto_timer());
+    QCOMPARE(access.idx(), 1);
+}
+
 void HistoryDialogTest::use_accepts_with_the_shown_password() {
     testing_support::TestHome home;
     testing_support::FakeClock clock;
@@ -249,9 +353,16 @@ void HistoryDialogTest::use_accepts_with_the_shown_password() {
     seed_history(numbered(3), clock);
     HistoryDialog dialog;
     HistoryDialogTestAccess access(dialog);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QVERIFY(!dialog.selected);
     access.next()->click();
-    access.use()->click();
+    // The advance comes due while the card is read and again on the way to the button.
+    QTest::mouseMove(access.card());
+    testing_support::fire(access.auto_timer());
+    QTest::mouseMove(access.use());
+    testing_support::fire(access.auto_timer());
+    QTest::mouseClick(access.use(), Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QCOMPARE(dialog.selected.value_or(QString()), QStringLiteral("pass-2"));
     QVERIFY(!access.auto_timer()->isActive());

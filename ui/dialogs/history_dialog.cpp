@@ -4,12 +4,14 @@
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
 #include "ui/dialogs/quill_dialog.h"
+#include "ui/keyboard_focus.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dialog_parts.h"
 #include "ui/look/styles/history_dialog.h"
 #include "ui/look/widget_makers.h"
 #include "ui/one_shot.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFrame>
@@ -17,6 +19,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -94,7 +97,13 @@ void HistoryDialog::_build_empty_state() {
 }
 
 void HistoryDialog::_build_carousel() {
-    auto* layout = static_cast<QVBoxLayout*>(this->layout());
+    // One widget under the header holds the rest, so that the pointer over any of it (gaps
+    // included) counts as being at the carousel; its layout spaces the rows as the dialog's does.
+    _carousel = new QWidget;
+    this->layout()->addWidget(_carousel);
+    auto* layout = new QVBoxLayout(_carousel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(14);
 
     _counter = styled_label(QStringLiteral("1 / %1").arg(_total), COUNTER_STYLE);
     _counter->setAlignment(Qt::AlignCenter);
@@ -161,16 +170,30 @@ void HistoryDialog::_build_carousel() {
     });
     connect(_copy_btn, &QPushButton::clicked, this, &HistoryDialog::_copy);
     connect(close_btn, &QPushButton::clicked, this, &QDialog::reject);
+    // Shortcuts, because a focused button would take the arrow keys to move the focus.
+    connect(new QShortcut(QKeySequence(Qt::Key_Left), this), &QShortcut::activated, _prev_btn,
+            &QPushButton::click);
+    connect(new QShortcut(QKeySequence(Qt::Key_Right), this), &QShortcut::activated, _next_btn,
+            &QPushButton::click);
 
     _auto_timer = new QTimer(this);
     _auto_timer->setInterval(period::HISTORY_ADVANCE_MS);
-    connect(_auto_timer, &QTimer::timeout, this, &HistoryDialog::_next);
+    connect(_auto_timer, &QTimer::timeout, this, &HistoryDialog::_auto_next);
     _auto_timer->start();
     _update_card();
 }
 
 QString HistoryDialog::_shown_password() const {
     return core::json::text(_history.at(_idx), "password");
+}
+
+// The focus counts only where it wears its keyboard mark, that is where the keyboard put it: Qt
+// puts it on "Use This Password" whenever the dialog opens, a click leaves it on the button
+// clicked, and neither says that the reader is at the carousel.
+bool HistoryDialog::_held() const {
+    const QWidget* focus = QApplication::focusWidget();
+    return _carousel->underMouse() ||
+           (focus && _carousel->isAncestorOf(focus) && keyboard_focus::mark_of(focus));
 }
 
 void HistoryDialog::_update_card() {
@@ -197,6 +220,12 @@ void HistoryDialog::_next() {
         return;
     _idx = (_idx + 1) % _total;
     _update_card();
+}
+
+// The card stays while it is being read, so "Use This Password" and "Copy" take the password read.
+void HistoryDialog::_auto_next() {
+    if (!_held())
+        _next();
 }
 
 void HistoryDialog::_pause_auto() {

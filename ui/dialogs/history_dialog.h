@@ -17,7 +17,9 @@ class QTimer;
 namespace ui {
 
 // The carousel of recently generated passwords: one card at a time, stepping on by itself every
-// 3 s; a step or a pick pauses that for 8 s. "Use This Password" accepts with `selected` set.
+// 3 s; a step or a pick pauses that for 8 s, and it holds still while the pointer is over the
+// carousel or the keyboard focus is in it. The Left and Right keys step like its arrows.
+// "Use This Password" accepts with `selected` set.
 // The constructor reads the history once and lets a store error through (nothing is shown then).
 class HistoryDialog : public QDialog {
     Q_OBJECT
@@ -37,6 +39,7 @@ private:
     int _total = 0;
 
     // These exist only when the history is not empty.
+    QWidget* _carousel = nullptr; // everything below the header: the card and what acts on it
     QLabel* _counter = nullptr;
     QFrame* _card = nullptr;
     QLabel* _ts_lbl = nullptr;
@@ -52,10 +55,12 @@ private:
     void _build_empty_state();
     void _build_carousel();
     QString _shown_password() const;
+    bool _held() const;
 
     void _update_card();
     void _prev();
     void _next();
+    void _auto_next();
     void _pause_auto();
     void _use();
     void _copy();
