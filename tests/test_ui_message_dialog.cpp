@@ -169,8 +169,10 @@ private slots:
                                           QStringLiteral("backups/").repeated(12) +
                                           QStringLiteral("QuillVane_backup.json")
                                    << false;
-        QTest::newRow("500-character site")
-            << QStringLiteral("Delete '%1' from vault?").arg(QStringLiteral("w").repeated(500)) << true;
+        QTest::newRow("500-character name")
+            << QStringLiteral("Delete vault '%1' ?\n\nAll entries will be moved to  'Not Stored Yet'.")
+                   .arg(QStringLiteral("w").repeated(500))
+            << true;
     }
     void user_text_is_shown_as_written() {
         QFETCH(QString, text);
@@ -185,9 +187,11 @@ private slots:
         QCOMPARE(shown->text() != text, cut);
         QCOMPARE(shown->toolTip(), cut ? text : QString());
         if (cut) {
-            QVERIFY(shown->text().startsWith(QStringLiteral("Delete 'www")));
+            QVERIFY(shown->text().startsWith(QStringLiteral("Delete vault 'www")));
             QVERIFY(shown->text().contains(QStringLiteral("\u2026")));
-            QVERIFY(shown->text().endsWith(QStringLiteral("www' from vault?")));
+            // The rest of the run's line, and the lines after it, as they were.
+            QVERIFY(shown->text().endsWith(
+                QStringLiteral("www' ?\n\nAll entries will be moved to  'Not Stored Yet'.")));
         }
         QCOMPARE(question->width(), 400);
         QVERIFY(shown->minimumSizeHint().width() <= shown->width()); // it needs no more than the card gives

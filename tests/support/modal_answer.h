@@ -1,6 +1,6 @@
 #pragma once
 
-// Answers a dialog or message box that the code under test opens modally, as a user would.
+// Answers a dialog, question or message that the code under test opens modally, as a user would.
 //
 //     auto answer = when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) { ... });
 //     open_the_settings();
@@ -17,6 +17,8 @@
 //
 //     open_the_settings();
 //     QVERIFY(answer.wait());
+
+#include "ui/dialogs/message_dialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -172,6 +174,14 @@ template <typename Window>
         [answer](QWidget* window) { answer(static_cast<Window*>(window)); }, where);
 }
 
+// The push button of a window whose text is `text` (nullptr when none).
+inline QPushButton* button_with_text(QWidget* window, const QString& text) {
+    for (QPushButton* btn : window->findChildren<QPushButton*>())
+        if (btn->text() == text)
+            return btn;
+    return nullptr;
+}
+
 // Answers the message box of that title: checks its text, then accepts it as its default button does.
 [[nodiscard]] inline ModalAnswer
 expect_message(const QString& title, const QString& message,
@@ -184,12 +194,12 @@ expect_message(const QString& title, const QString& message,
         title, where);
 }
 
-// The push button of a window whose text is `text` (nullptr when none).
-inline QPushButton* button_with_text(QWidget* window, const QString& text) {
-    for (QPushButton* btn : window->findChildren<QPushButton*>())
-        if (btn->text() == text)
-            return btn;
-    return nullptr;
+// Answers the question of that title with the button `answer` ("Yes", "Cancel", ...).
+[[nodiscard]] inline ModalAnswer
+answer_question(const QString& title, const QString& answer,
+                std::source_location where = std::source_location::current()) {
+    return when_modal<ui::MessageDialog>(
+        [answer](ui::MessageDialog* box) { button_with_text(box, answer)->click(); }, title, where);
 }
 
 } // namespace testing_support
