@@ -23,7 +23,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -182,14 +181,14 @@ inline QPushButton* button_with_text(QWidget* window, const QString& text) {
     return nullptr;
 }
 
-// Answers the message box of that title: checks its text, then accepts it as its default button does.
+// Answers the message of that title: checks its text, then presses OK.
 [[nodiscard]] inline ModalAnswer
 expect_message(const QString& title, const QString& message,
                std::source_location where = std::source_location::current()) {
-    return when_modal<QMessageBox>(
-        [message](QMessageBox* box) {
+    return when_modal<ui::MessageDialog>(
+        [message](ui::MessageDialog* box) {
             QCOMPARE(box->text(), message);
-            box->accept();
+            button_with_text(box, QStringLiteral("OK"))->click();
         },
         title, where);
 }
