@@ -64,12 +64,14 @@ private slots:
         QTest::addColumn<Opener>("opener");
         QTest::addColumn<QRect>("window");
         QTest::addColumn<QPoint>("placed_before"); // where the toolkit had put it; none when null
+        // Every window fits a screen of 640 x 450 (1280 x 900 at twice the scale) with the question
+        // centred over it.
         QTest::newRow("window away from the origin")
             << Opener::Window << QRect(230, 140, 360, 300) << QPoint();
         QTest::newRow("dialog over a window")
-            << Opener::DialogOverWindow << QRect(10, 10, 760, 560) << QPoint();
+            << Opener::DialogOverWindow << QRect(10, 10, 600, 420) << QPoint();
         QTest::newRow("control inside a window")
-            << Opener::ControlInWindow << QRect(100, 80, 500, 400) << QPoint();
+            << Opener::ControlInWindow << QRect(100, 40, 420, 360) << QPoint();
         QTest::newRow("placed far off by the toolkit")
             << Opener::Window << QRect(230, 140, 360, 300) << QPoint(34, 152);
     }
@@ -84,8 +86,8 @@ private slots:
         QWidget* centre_of = &main; // what the question must be centred over
         if (opener == Opener::DialogOverWindow) {
             auto* dialog = new QDialog(&main);
-            dialog->setFixedSize(300, 300);
-            dialog->move(window.x() + 430, window.y() + 200); // well away from the window's centre
+            dialog->setFixedSize(200, 200);
+            dialog->move(window.x() + 290, window.y() + 120); // well away from the window's centre
             dialog->show();
             asking = centre_of = dialog;
         } else if (opener == Opener::ControlInWindow) {
@@ -93,7 +95,7 @@ private slots:
             asking->move(8, 8);
             asking->show();
         }
-        QVERIFY(centre_of->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(centre_of));
         auto* question =
             ui::MessageDialog::question(asking, QStringLiteral("Delete Entry"),
                                         QStringLiteral("Delete 'site' from vault?"), QStringLiteral("Yes"));
