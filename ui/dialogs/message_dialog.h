@@ -10,10 +10,11 @@ class QShowEvent;
 
 namespace ui {
 
-// Asks `text` over `parent` and returns at once. The window offers Cancel, the default and
-// focused button, and `yes_label` ("Yes", "Discard", ...); `on_yes` runs only once the user has
-// chosen `yes_label`. Cancel, Escape and Enter on Cancel do nothing, and neither does a lock
-// that ends the question unanswered.
+// Asks `text` over `parent` (the window, dialog or control that asks; the question is centred
+// over its window) and returns at once. The window offers Cancel, the default and focused
+// button, and `yes_label` ("Yes", "Discard", ...); `on_yes` runs only once the user has chosen
+// `yes_label`. Cancel, Escape and Enter on Cancel do nothing, and neither does a lock that ends
+// the question unanswered. Handlers hold what they use as run_dialog (dialog_run.h) says.
 void ask(QWidget* parent, const QString& title, const QString& text, const QString& yes_label,
          std::function<void()> on_yes);
 
@@ -30,6 +31,7 @@ void tell(QWidget* parent, const QString& title, const QString& text, std::funct
 class MessageDialog : public QDialog {
     Q_OBJECT
 public:
+    // The windows ask() and tell() run, for a caller that shows them itself (the pictures).
     // A question: Cancel then `yes_label`.
     static MessageDialog* question(QWidget* parent, const QString& title, const QString& text,
                                    const QString& yes_label);
