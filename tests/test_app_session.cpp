@@ -21,7 +21,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QThreadPool>
@@ -190,8 +189,8 @@ private slots:
     void a_question_left_open_at_a_lock_runs_no_action() {
         Unlocked window;
         const QByteArray config = testing_support::raw_file(QStringLiteral("config.json"));
-        auto question = when_modal<QMessageBox>([&](QMessageBox*) { Access::logout(*window.main); },
-                                                QStringLiteral("Wipe Vault"));
+        auto question = when_modal<ui::MessageDialog>(
+            [&](ui::MessageDialog*) { Access::logout(*window.main); }, QStringLiteral("Wipe Vault"));
         auto settings = when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) {
             testing_support::button_with_text(dialog, QStringLiteral("Wipe Vault and Reset Everything"))->click();
         });

@@ -33,7 +33,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -230,9 +229,9 @@ void export_vault(Road& road) {
 
 void delete_entry(Road& road) {
     road.search(QStringLiteral("git"));
-    auto answer = when_modal<QMessageBox>([](QMessageBox* box) {
+    auto answer = when_modal<ui::MessageDialog>([](ui::MessageDialog* box) {
         QCOMPARE(box->text(), QStringLiteral("Delete 'GitHub' from vault?"));
-        box->button(QMessageBox::Yes)->click();
+        button_with_text(box, QStringLiteral("Yes"))->click();
     });
     ui::VaultRow* row = road.only_row();
     QVERIFY(row);

@@ -1,15 +1,16 @@
 #include "support/e2e_steps.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/action_guard.h"
 #include "ui/dashboard.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/update_check.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QtTest>
 
 namespace {
@@ -17,9 +18,9 @@ namespace {
 const core::StoreError FIRST(QStringLiteral("vault.json cannot be opened."));
 const core::StoreError SECOND(QStringLiteral("Cannot write config.json"));
 
-QList<QMessageBox*> boxes_over(QWidget& window) {
+QList<ui::MessageDialog*> boxes_over(QWidget& window) {
     QApplication::processEvents();
-    return window.findChildren<QMessageBox*>();
+    return window.findChildren<ui::MessageDialog*>();
 }
 
 } // namespace
@@ -45,23 +46,23 @@ private slots:
         QVERIFY(written.contains("QuillVane: Cannot write config.json"));
     }
 
-    // The box does not run an event loop of its own: the action returns, the box stays open over
-    // its window, styled, until it is answered.
+    // The message does not run an event loop of its own: the action returns, the message stays
+    // open over its window, in the program's look, until it is answered.
     void a_box_opens_over_its_window_without_a_loop() {
         QWidget window;
         window.show();
         QVERIFY(!ui::guarded(ui::in_box(&window), [] { throw FIRST; }));
-        const QList<QMessageBox*> boxes = boxes_over(window);
+        const QList<ui::MessageDialog*> boxes = boxes_over(window);
         QCOMPARE(boxes.size(), 1);
-        QMessageBox* box = boxes.first();
+        ui::MessageDialog* box = boxes.first();
         QVERIFY(box->isVisible());
         QCOMPARE(box->text(), FIRST.message());
-        QVERIFY(box->styleSheet().contains(QLatin1String("QMessageBox{background:#0d0b16;}")));
-        box->button(QMessageBox::Ok)->click();
-        QTRY_VERIFY(window.findChildren<QMessageBox*>().isEmpty()); // deleted once answered
+        QCOMPARE(box->objectName(), QStringLiteral("quillDialog")); // the style sheet's dark card
+        testing_support::button_with_text(box, QStringLiteral("OK"))->click();
+        QTRY_VERIFY(window.findChildren<ui::MessageDialog*>().isEmpty()); // deleted once answered
     }
 
-    // A copy whose settings file cannot be read still copies, tells the user in a box over the
+    // A copy whose settings file cannot be read still copies, tells the user in a message over the
     // main window, and still arms the clipboard clear.
     void a_main_window_action_tells_the_user_once() {
         testing_support::TestHome home;
@@ -72,7 +73,7 @@ private slots:
         testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));
         dash.copy_pwd();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("to copy"));
-        const QList<QMessageBox*> boxes = boxes_over(dash);
+        const QList<ui::MessageDialog*> boxes = boxes_over(dash);
         QCOMPARE(boxes.size(), 1);
         QVERIFY(boxes.first()->text().contains(QLatin1String("config.json")));
     }

@@ -14,6 +14,7 @@
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/history_dialog.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
@@ -48,6 +49,7 @@ const QStringList REVEAL_OR_DELETE = {
     QStringLiteral("Clear"),
     QStringLiteral("Clear All"),
     QStringLiteral("Wipe Vault and Reset Everything"),
+    QStringLiteral("Yes"), // what a delete or wipe question confirms with
 };
 
 const core::Json ENTRY = {{"site", "example.org"}, {"username", "me"}, {"password", "secret"}};
@@ -90,6 +92,19 @@ std::vector<DialogCase> dialog_cases() {
          [](Vault&) {
              core::vault::add_to_history(QStringLiteral("old-password"));
              return new ui::HistoryDialog;
+         },
+         AfterEnter::Accepted},
+        {"question",
+         [](Vault&) {
+             return ui::MessageDialog::question(nullptr, QStringLiteral("Delete Entry"),
+                                                QStringLiteral("Delete 'example.org' from vault?"),
+                                                QStringLiteral("Yes"));
+         },
+         AfterEnter::Rejected},
+        {"message",
+         [](Vault&) {
+             return ui::MessageDialog::message(nullptr, QStringLiteral("Export"),
+                                               QStringLiteral("Vault exported successfully."));
          },
          AfterEnter::Accepted},
     };

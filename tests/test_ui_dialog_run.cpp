@@ -1,13 +1,29 @@
 #include "ui/dialog_run.h"
 
+#include "support/modal_answer.h"
+#include "ui/dialogs/message_dialog.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 #include <QtTest>
 #include <optional>
+
+namespace {
+
+// A dialog that ignores a plain close, as one busy with something may.
+class RefusesClose : public QDialog {
+public:
+    using QDialog::QDialog;
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+} // namespace
 
 class TestUiDialogRun : public QObject {
     Q_OBJECT
@@ -44,20 +60,21 @@ private slots:
     }
 
     void a_question_runs_its_action_only_on_yes_data() {
-        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("button");
         QTest::addColumn<int>("runs");
-        QTest::newRow("yes") << int(QMessageBox::Yes) << 1;
-        QTest::newRow("cancel") << int(QMessageBox::Cancel) << 0;
+        QTest::newRow("yes") << QStringLiteral("Yes") << 1;
+        QTest::newRow("cancel") << QStringLiteral("Cancel") << 0;
     }
     void a_question_runs_its_action_only_on_yes() {
-        QFETCH(int, button);
+        QFETCH(QString, button);
         QFETCH(int, runs);
         QWidget window;
         int yes_runs = 0;
-        auto* box = new QMessageBox(&window);
-        box->setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-        ui::run_question(box, [&yes_runs] { ++yes_runs; });
-        box->button(QMessageBox::StandardButton(button))->click();
+        ui::ask(&window, QStringLiteral("Delete Entry"), QStringLiteral("Delete 'site' from vault?"),
+                QStringLiteral("Yes"), [&yes_runs] { ++yes_runs; });
+        auto* question = window.findChild<ui::MessageDialog*>();
+        QVERIFY(question && question->isVisible());
+        testing_support::button_with_text(question, button)->click();
         QCOMPARE(yes_runs, runs);
     }
 
@@ -70,26 +87,32 @@ private slots:
         QStringList ended; // in the order the dialogs closed
         auto* outer = new QDialog(&window);
         ui::run_dialog(outer, [&ran](int) { ran << QStringLiteral("outer"); });
-        auto* inner = new QMessageBox(outer); // only OK: closing it counts as OK
-        inner->setStandardButtons(QMessageBox::Ok);
-        ui::run_dialog(inner, [&ran](int) { ran << QStringLiteral("inner"); });
-        auto* question = new QMessageBox(&window); // no escape button: it refuses a plain close
-        question->addButton(QStringLiteral("Go"), QMessageBox::AcceptRole);
-        ui::run_question(question, [&ran] { ran << QStringLiteral("question"); });
+        ui::tell(outer, QStringLiteral("QuillVane"), QStringLiteral("Cannot write config.json"),
+                 [&ran] { ran << QStringLiteral("inner"); }); // any ending of a message counts as OK
+        auto* inner = outer->findChild<ui::MessageDialog*>();
+        ui::ask(&window, QStringLiteral("Wipe Vault"), QStringLiteral("Sure?"), QStringLiteral("Yes"),
+                [&ran] { ran << QStringLiteral("question"); });
+        auto* question = window.findChild<ui::MessageDialog*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* stubborn = new RefusesClose(&window);
+        ui::run_dialog_if_accepted(stubborn, [&ran] { ran << QStringLiteral("stubborn"); });
         auto* unrelated = new QDialog(&window); // shown, but not run through run_dialog
         unrelated->show();
-        for (QDialog* dialog : QList<QDialog*>{outer, inner, question, unrelated})
-            connect(dialog, &QDialog::finished, &window,
-                    [&ended, dialog] { ended << QString::fromLatin1(dialog->metaObject()->className()); });
+        const QList<std::pair<QDialog*, QString>> named = {{outer, QStringLiteral("outer")},
+                                                           {inner, QStringLiteral("inner")},
+                                                           {question, QStringLiteral("question")},
+                                                           {stubborn, QStringLiteral("stubborn")},
+                                                           {unrelated, QStringLiteral("unrelated")}};
+        for (const auto& [dialog, name] : named)
+            connect(dialog, &QDialog::finished, &window, [&ended, name] { ended << name; });
 
         ui::end_open_dialogs(&window);
 
         QVERIFY(ran.isEmpty());
         for (QDialog* dialog : window.findChildren<QDialog*>())
             QVERIFY(!dialog->isVisible());
-        QCOMPARE(ended.size(), 4);
-        QCOMPARE(ended.first(), QStringLiteral("QMessageBox")); // the inner box before its opener
-        QVERIFY(ended.indexOf(QStringLiteral("QMessageBox")) < ended.lastIndexOf(QStringLiteral("QDialog")));
+        QCOMPARE(ended.size(), 5);
+        QCOMPARE(ended.first(), QStringLiteral("inner")); // the message over the dialog before its opener
+        QVERIFY(ended.indexOf(QStringLiteral("inner")) < ended.indexOf(QStringLiteral("outer")));
         QVERIFY(!QApplication::activeModalWidget());
     }
 };

@@ -17,7 +17,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -25,9 +24,8 @@ namespace {
 const QString MASTER = QStringLiteral("correct horse");
 
 // Clicks `button` of the wipe question once it is shown.
-[[nodiscard]] testing_support::ModalAnswer answer_wipe_question(QMessageBox::StandardButton button) {
-    return testing_support::when_modal<QMessageBox>([button](QMessageBox* box) { box->button(button)->click(); },
-                                                    QStringLiteral("Wipe Vault"));
+[[nodiscard]] testing_support::ModalAnswer answer_wipe_question(const QString& button) {
+    return testing_support::answer_question(QStringLiteral("Wipe Vault"), button);
 }
 
 void press(QWidget& window, int y) {
@@ -208,7 +206,7 @@ void TestLogin::wipe_switches_to_first_run() {
     login.pwd->setText(QStringLiteral("wrong"));
     login.btn->click();
     QVERIFY(LoginTestAccess::wipe_btn(login)->isVisible());
-    auto answer = answer_wipe_question(QMessageBox::Yes);
+    auto answer = answer_wipe_question(QStringLiteral("Yes"));
     LoginTestAccess::wipe(login);
     QVERIFY(answer.wait());
     QVERIFY(!core::vault::has_master_password());
@@ -242,7 +240,7 @@ void TestLogin::cancelled_wipe_changes_nothing() {
     core::vault::set_master_password(MASTER);
     const QByteArray before = testing_support::raw_file(QStringLiteral("config.json"));
     LoginWindow login;
-    auto answer = answer_wipe_question(QMessageBox::Cancel);
+    auto answer = answer_wipe_question(QStringLiteral("Cancel"));
     LoginTestAccess::wipe(login);
     QVERIFY(answer.wait());
     QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), before);

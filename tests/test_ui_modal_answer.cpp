@@ -2,13 +2,26 @@
 #include "support/modal_answer.h"
 #include "support/test_home.h"
 #include "ui/dialog_run.h"
+#include "ui/dialogs/message_dialog.h"
 
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QtTest>
+#include <memory>
 
 using testing_support::ModalAnswer;
 using testing_support::when_modal;
+
+namespace {
+
+// Shows a message of that title in a loop of its own until something ends it.
+void run_message(const QString& title, const QString& text, bool end_at_once = false) {
+    const std::unique_ptr<ui::MessageDialog> message(ui::MessageDialog::message(nullptr, title, text));
+    if (end_at_once)
+        QTimer::singleShot(0, message.get(), [&message] { message->reject(); });
+    message->exec();
+}
+
+} // namespace
 
 class TestUiModalAnswer : public QObject {
     Q_OBJECT
@@ -18,8 +31,8 @@ private slots:
     void answers_only_the_window_it_names() {
         testing_support::TestHome home;
         QStringList answered;
-        ModalAnswer answer = when_modal<QMessageBox>(
-            [&answered](QMessageBox* box) {
+        ModalAnswer answer = when_modal<ui::MessageDialog>(
+            [&answered](ui::MessageDialog* box) {
                 answered << box->text();
                 box->accept();
             },
@@ -29,16 +42,11 @@ private slots:
         QTimer::singleShot(0, &other_class, [&other_class] { other_class.reject(); });
         QCOMPARE(other_class.exec(), int(QDialog::Rejected));
 
-        QMessageBox other_title(QMessageBox::NoIcon, QStringLiteral("Unwanted"), QStringLiteral("no"),
-                                QMessageBox::Ok | QMessageBox::Cancel);
-        QTimer::singleShot(0, &other_title, [&other_title] { other_title.reject(); });
-        other_title.exec();
+        run_message(QStringLiteral("Unwanted"), QStringLiteral("no"), true);
         QVERIFY(!answer.answered());
         QVERIFY(answered.isEmpty());
 
-        QMessageBox wanted(QMessageBox::NoIcon, QStringLiteral("Wanted"), QStringLiteral("yes"),
-                           QMessageBox::Ok);
-        wanted.exec();
+        run_message(QStringLiteral("Wanted"), QStringLiteral("yes"));
         QVERIFY(answer.answered());
         QCOMPARE(answered, QStringList{QStringLiteral("yes")});
     }
@@ -47,16 +55,16 @@ private slots:
     void answers_in_turn() {
         testing_support::TestHome home;
         int answers = 0;
-        ModalAnswer answer = when_modal<QMessageBox>([&answers](QMessageBox* box) {
+        ModalAnswer answer = when_modal<ui::MessageDialog>([&answers](ui::MessageDialog* box) {
             ++answers;
             box->accept();
         });
-        QMessageBox(QMessageBox::NoIcon, QStringLiteral("One"), QStringLiteral("1"), QMessageBox::Ok).exec();
-        answer = when_modal<QMessageBox>([&answers](QMessageBox* box) {
+        run_message(QStringLiteral("One"), QStringLiteral("1"));
+        answer = when_modal<ui::MessageDialog>([&answers](ui::MessageDialog* box) {
             ++answers;
             box->accept();
         });
-        QMessageBox(QMessageBox::NoIcon, QStringLiteral("Two"), QStringLiteral("2"), QMessageBox::Ok).exec();
+        run_message(QStringLiteral("Two"), QStringLiteral("2"));
         QCOMPARE(answers, 2);
     }
 

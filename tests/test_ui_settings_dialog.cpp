@@ -10,7 +10,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QtTest>
@@ -47,10 +46,10 @@ namespace {
 
 const QString MASTER = QStringLiteral("correct horse");
 
-[[nodiscard]] testing_support::ModalAnswer answer_box(QMessageBox::StandardButton answer) {
-    return testing_support::when_modal<QMessageBox>([answer](QMessageBox* box) {
-        QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
-        box->button(answer)->click();
+[[nodiscard]] testing_support::ModalAnswer answer_box(const QString& answer) {
+    return testing_support::when_modal<ui::MessageDialog>([answer](ui::MessageDialog* box) {
+        QVERIFY(testing_support::button_with_text(box, QStringLiteral("Cancel"))->isDefault());
+        testing_support::button_with_text(box, answer)->click();
     });
 }
 
@@ -184,7 +183,7 @@ private slots:
         testing_support::TestHome home;
         core::vault::set_master_password(MASTER);
         SettingsDialog dialog;
-        auto answer = answer_box(QMessageBox::Cancel);
+        auto answer = answer_box(QStringLiteral("Cancel"));
         Access::wipe(dialog);
         QVERIFY(answer.wait());
         QVERIFY(core::vault::has_master_password());
@@ -196,7 +195,7 @@ private slots:
         core::vault::set_master_password(MASTER);
         SettingsDialog dialog;
         QTimer::singleShot(0, &dialog, [&dialog] {
-            auto answer = answer_box(QMessageBox::Yes);
+            auto answer = answer_box(QStringLiteral("Yes"));
             Access::wipe(dialog);
         });
         QCOMPARE(dialog.exec(), SettingsDialog::WIPED);

@@ -10,7 +10,6 @@
 #include "support/pending_timers.h"
 #include <QClipboard>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QtTest>
@@ -117,13 +116,14 @@ private slots:
             VaultTestAccess::avatar_button(dialog, 4)->styleSheet().contains(QStringLiteral("2px solid")));
 
         VaultTestAccess::name(dialog)->setText(QStringLiteral("Play "));
-        auto answer = when_modal<QMessageBox>([](QMessageBox* box) {
+        auto answer = when_modal<ui::MessageDialog>([](ui::MessageDialog* box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Delete Vault"));
             QCOMPARE(
                 box->text(),
                 QStringLiteral("Delete vault 'Games' ?\n\nAll entries will be moved to  'Not Stored Yet'."));
-            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
-            box->button(QMessageBox::Cancel)->click();
+            QPushButton* cancel = button_with_text(box, QStringLiteral("Cancel"));
+            QVERIFY(cancel->isDefault());
+            cancel->click();
         });
         button_with_text(&dialog, QStringLiteral("Delete This Vault"))->click();
         QVERIFY(answer.wait());
@@ -149,8 +149,7 @@ private slots:
         vault.save_entry(QStringLiteral("b"), QString(), QStringLiteral("2"));
         vault.save_entry(QStringLiteral("c"), QString(), QStringLiteral("3"), id);
         ui::EditVaultDialog dialog(group);
-        auto confirm = when_modal<QMessageBox>(
-            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, QStringLiteral("Delete Vault"));
+        auto confirm = answer_question(QStringLiteral("Delete Vault"), QStringLiteral("Yes"));
         button_with_text(&dialog, QStringLiteral("Delete This Vault"))->click();
         QVERIFY(confirm.wait());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
@@ -170,7 +169,7 @@ private slots:
         QCOMPARE(VaultTestAccess::name(dialog)->text(), QStringLiteral("Work"));
         // The user is told, in the dialog's own error line.
         QCOMPARE(VaultTestAccess::error(dialog), QStringLiteral("vaultgroups.json is not valid JSON."));
-        QVERIFY(!dialog.findChild<QMessageBox*>());
+        QVERIFY(!dialog.findChild<ui::MessageDialog*>());
     }
 
     void save_dialog_lists_and_selects_data() {
@@ -332,20 +331,6 @@ private slots:
         auto* moving = move.findChild<ui::ElidedLabel*>();
         QVERIFY(moving && moving->elided());
         QCOMPARE(moving->text(), QStringLiteral("Moving: ") + site);
-    }
-
-    void long_questions_are_cut_in_the_middle() {
-        const QString site = QStringLiteral("w").repeated(500);
-        const QFontMetrics metrics(QApplication::font());
-        const QString fitted = ui::vault_parts::fit_question_lines(
-            metrics, QStringLiteral("Delete '%1' ?\n\nShort line.").arg(site));
-        const QStringList lines = fitted.split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].startsWith(QStringLiteral("Delete 'w")));
-        QVERIFY(lines[0].endsWith(QStringLiteral("w' ?")));
-        QVERIFY(lines[0].contains(QStringLiteral("…")));
-        QVERIFY(metrics.horizontalAdvance(lines[0]) <= ui::vault_parts::QUESTION_LINE_WIDTH);
-        QCOMPARE(lines[2], QStringLiteral("Short line."));
     }
 
     void move_dialog_selects_the_current_vault() {

@@ -14,7 +14,6 @@
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -346,8 +345,7 @@ private slots:
         dash.show();
         DashboardTestAccess::search(dash)->setText(QStringLiteral("t"));
         QPointer<ui::VaultRow> row = listed<ui::VaultRow>(dash).first();
-        ModalAnswer answer = when_modal<QMessageBox>(
-            [](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, QStringLiteral("Delete Entry"));
+        ModalAnswer answer = answer_question(QStringLiteral("Delete Entry"), QStringLiteral("Yes"));
         VaultTestAccess::remove(*row);
         QVERIFY(answer.wait());
         QVERIFY(row); // the row outlives its own handler: the list keeps it for later use
@@ -399,9 +397,7 @@ private slots:
                  QStringList({QStringLiteral("Not Stored Yet:1"), QStringLiteral("Office:3")}));
 
         answer = when_modal<ui::EditVaultDialog>([](ui::EditVaultDialog* edit) {
-            ModalAnswer confirm =
-                when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
-                                        QStringLiteral("Delete Vault"));
+            ModalAnswer confirm = answer_question(QStringLiteral("Delete Vault"), QStringLiteral("Yes"));
             button_with_text(edit, QStringLiteral("Delete This Vault"))->click();
             QVERIFY(confirm.wait());
         });
@@ -477,13 +473,13 @@ private slots:
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         put_raw_file(QStringLiteral("vault.json"), QByteArrayLiteral("QVS\x01 damaged"));
         DashboardTestAccess::refresh(dash);
-        // The reason stands in the list's empty-state line; no message box at each rebuild.
+        // The reason stands in the list's empty-state line; no message at each rebuild.
         const QList<QWidget*> shown = dash.vault_list->shown_widgets();
         QCOMPARE(shown.size(), 1);
         auto* line = qobject_cast<QLabel*>(shown.first());
         QVERIFY(line);
         QCOMPARE(line->text(), QStringLiteral("vault.json cannot be opened."));
-        QVERIFY(!dash.findChild<QMessageBox*>());
+        QVERIFY(!dash.findChild<ui::MessageDialog*>());
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
     }
 };

@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPropertyAnimation>
 #include <QtTest>
 #include <memory>
@@ -361,11 +360,12 @@ private slots:
         f.make(entry_with_site(QStringLiteral("site")));
         f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
         // Enter at once answers with the default button, which must be Cancel.
-        ModalAnswer answer = when_modal<QMessageBox>([](QMessageBox* box) {
+        ModalAnswer answer = when_modal<ui::MessageDialog>([](ui::MessageDialog* box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Delete Entry"));
             QCOMPARE(box->text(), QStringLiteral("Delete 'site' from vault?"));
-            QCOMPARE(box->icon(), QMessageBox::NoIcon);
-            QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+            for (QLabel* label : box->findChildren<QLabel*>())
+                QVERIFY(label->pixmap().isNull()); // no icon
+            QVERIFY(button_with_text(box, QStringLiteral("Cancel"))->isDefault());
             QTest::keyClick(box, Qt::Key_Return);
         });
         VaultTestAccess::remove(*f.row);
@@ -373,8 +373,7 @@ private slots:
         QCOMPARE(f.vault->load().size(), std::size_t(1));
         QCOMPARE(f.refreshes, 0);
 
-        answer = when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
-                                         QStringLiteral("Delete Entry"));
+        answer = answer_question(QStringLiteral("Delete Entry"), QStringLiteral("Yes"));
         VaultTestAccess::remove(*f.row);
         QVERIFY(answer.wait());
         QCOMPARE(f.vault->load().size(), std::size_t(0));
@@ -391,8 +390,7 @@ private slots:
         });
         VaultTestAccess::edit(*f.row);
         QVERIFY(answer.wait());
-        answer = when_modal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); },
-                                         QStringLiteral("Delete Entry"));
+        answer = answer_question(QStringLiteral("Delete Entry"), QStringLiteral("Yes"));
         VaultTestAccess::remove(*f.row);
         QVERIFY(answer.wait());
         QCOMPARE(f.refreshes, 0);

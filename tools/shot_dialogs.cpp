@@ -1,5 +1,5 @@
 // Pictures of the idle-lock countdown, the integrity scan, and of the settings, secure notes, activity log
-// and update dialogs. Usage: shot_dialogs <output folder>
+// and update dialogs, and of a question and a message. Usage: shot_dialogs <output folder>
 
 #include "core/audit.h"
 #include "core/clock.h"
@@ -11,6 +11,7 @@
 #include "support/dashboard_test_access.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/audit_log_dialog.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/dialogs/update_dialog.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <memory>
 
 namespace {
 
@@ -116,6 +118,24 @@ bool notes_shots(const QString& folder) {
     return ok;
 }
 
+bool message_shots(const QString& folder) {
+    bool ok = true;
+    {
+        const std::unique_ptr<ui::MessageDialog> question(ui::MessageDialog::question(
+            nullptr, QStringLiteral("Delete Vault"),
+            QStringLiteral("Delete vault 'Work' ?\n\nAll entries will be moved to  'Not Stored Yet'."),
+            QStringLiteral("Yes")));
+        ok &= shots::save_window(*question, folder, QStringLiteral("dialog_question.png"));
+    }
+    {
+        const std::unique_ptr<ui::MessageDialog> message(ui::MessageDialog::message(
+            nullptr, QStringLiteral("Import Complete"),
+            QStringLiteral("Imported 12 entries.\nSkipped 3 (duplicates or invalid).")));
+        ok &= shots::save_window(*message, folder, QStringLiteral("dialog_message.png"));
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -136,6 +156,7 @@ int main(int argc, char** argv) {
     ok &= scan_shots(folder);
     ok &= settings_shots(folder);
     ok &= notes_shots(folder);
+    ok &= message_shots(folder);
     {
         ui::AuditLogDialog dialog;
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_audit_log.png"));

@@ -1,9 +1,11 @@
 // Pictures of the dialogs holding long texts (an 80-character vault name with emoji and accents,
-// a 500-character site) and of the export file dialog. Usage: shot_long_texts <output folder>
+// a 500-character site), of a question naming both, and of the export file dialog.
+// Usage: shot_long_texts <output folder>
 
 #include "core/store.h"
 #include "core/vault.h"
 #include "shot_support.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
@@ -62,6 +64,12 @@ int main(int argc, char** argv) {
     {
         ui::MoveVaultDialog dialog(0, entry, vault);
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_move_vault_long_name.png"));
+    }
+    {
+        const std::unique_ptr<ui::MessageDialog> question(ui::MessageDialog::question(
+            nullptr, QStringLiteral("Delete Entry"),
+            QStringLiteral("Delete '%1' from vault '%2'?").arg(site, long_name), QStringLiteral("Yes")));
+        ok &= shots::save_window(*question, folder, QStringLiteral("dialog_question_long_texts.png"));
     }
     {
         const QString start = QDir::homePath();

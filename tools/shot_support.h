@@ -50,7 +50,10 @@ inline bool save_window(QWidget& window, const QString& folder, const QString& n
     // The first frame of the window's animations, whatever the time its building took.
     ui::FrameClock::of(&window)->step_each();
     window.setWindowOpacity(1.0);
-    QImage image(window.size(), QImage::Format_ARGB32_Premultiplied);
+    // At the window's pixel ratio, so that QT_SCALE_FACTOR=2 gives the picture a 2x screen shows.
+    const qreal ratio = window.devicePixelRatioF();
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(QColor(0x1c, 0x1c, 0x22));
     QPainter painter(&image);
     window.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);

@@ -1,9 +1,8 @@
 #include "ui/action_guard.h"
 
-#include "ui/look/theme.h"
+#include "ui/dialogs/message_dialog.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <cstdio>
 
@@ -11,16 +10,8 @@ namespace ui {
 
 ErrorDisplay in_box(QWidget* parent) {
     return [window = QPointer<QWidget>(parent)](const QString& message) {
-        if (!window)
-            return;
-        auto* box = new QMessageBox(window);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowTitle(QStringLiteral("QuillVane"));
-        box->setIcon(QMessageBox::Warning);
-        box->setText(message);
-        box->setStandardButtons(QMessageBox::Ok);
-        _style_msgbox(box);
-        box->open();
+        if (window)
+            tell(window, QStringLiteral("QuillVane"), message);
     };
 }
 

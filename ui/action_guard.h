@@ -14,8 +14,8 @@ namespace ui {
 // Where a user action shows the store error that ended it.
 using ErrorDisplay = std::function<void(const QString& message)>;
 
-// A styled message box over `parent`, opened without a nested event loop of its own, so that a
-// lock can close it like any other dialog of the window.
+// A message over `parent`, opened without a nested event loop of its own, so that a lock can
+// close it like any other dialog of the window.
 ErrorDisplay in_box(QWidget* parent);
 // The window's own error line: its text becomes the message, its look stays.
 ErrorDisplay in_line(QLabel* line);

@@ -6,18 +6,17 @@
 #include "ui/action_guard.h"
 #include "ui/dialog_run.h"
 #include "ui/dialogs/create_vault_dialog.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/file_chooser.h"
 #include "ui/list/vault_list_model.h"
 #include "ui/list/vault_list_view.h"
 #include "ui/look/colours.h"
 #include "ui/look/styles/dashboard.h"
-#include "ui/look/theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -38,16 +37,6 @@ QPushButton* action_button(const QString& label, const QString& style) {
     btn->setCursor(Qt::PointingHandCursor);
     btn->setStyleSheet(style);
     return btn;
-}
-
-// The outcome of an import or export; `closed` runs once the user has closed it.
-void show_message(QWidget* parent, const QString& title, const QString& message,
-                  std::function<void(int)> closed = {}) {
-    auto* box = new QMessageBox(parent);
-    box->setWindowTitle(title);
-    box->setText(message);
-    _style_msgbox(box);
-    run_dialog(box, std::move(closed));
 }
 
 } // namespace
@@ -129,21 +118,21 @@ void Dashboard::_create_new_vault() {
 void Dashboard::_import_vault() {
     file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
         const core::vault::ImportResult result = vault.import_json(path);
-        show_message(this, QStringLiteral("Import Complete"),
-                     result.error ? QStringLiteral("Import failed:\n") + *result.error
-                                  : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
-                                        .arg(result.imported)
-                                        .arg(result.skipped),
-                     [this](int) { _refresh_vault(); });
+        tell(this, QStringLiteral("Import Complete"),
+             result.error ? QStringLiteral("Import failed:\n") + *result.error
+                          : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
+                                .arg(result.imported)
+                                .arg(result.skipped),
+             [this] { _refresh_vault(); });
     });
 }
 
 void Dashboard::_export_vault() {
     file_chooser::save_file(this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"),
                             JSON_FILTER, [this](const QString& path) {
-                                show_message(this, QStringLiteral("Export"),
-                                             vault.export_json(path) ? QStringLiteral("Vault exported successfully.")
-                                                                     : QStringLiteral("Export failed."));
+                                tell(this, QStringLiteral("Export"),
+                                     vault.export_json(path) ? QStringLiteral("Vault exported successfully.")
+                                                             : QStringLiteral("Export failed."));
                             });
 }
 

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QList>
-#include <QMessageBox>
 #include <QPointer>
 #include <algorithm>
 
@@ -11,14 +10,6 @@ namespace {
 
 // Set on a dialog that a lock ends, so that its handler knows nobody answered it.
 constexpr char ENDED_UNANSWERED[] = "quillvane_ended_unanswered";
-
-// Runs `action` only when the dialog ends with `wanted`.
-void run_dialog_on_result(QDialog* dialog, int wanted, std::function<void()> action) {
-    run_dialog(dialog, [wanted, action = std::move(action)](int result) {
-        if (result == wanted)
-            action();
-    });
-}
 
 } // namespace
 
@@ -35,11 +26,10 @@ void run_dialog(QDialog* dialog, std::function<void(int result)> finished) {
 }
 
 void run_dialog_if_accepted(QDialog* dialog, std::function<void()> accepted) {
-    run_dialog_on_result(dialog, QDialog::Accepted, std::move(accepted));
-}
-
-void run_question(QMessageBox* box, std::function<void()> yes) {
-    run_dialog_on_result(box, QMessageBox::Yes, std::move(yes));
+    run_dialog(dialog, [accepted = std::move(accepted)](int result) {
+        if (result == QDialog::Accepted)
+            accepted();
+    });
 }
 
 void end_open_dialogs(QWidget* window) {
@@ -61,7 +51,8 @@ void end_open_dialogs(QWidget* window) {
         if (!dialog)
             continue;
         dialog->setProperty(ENDED_UNANSWERED, true);
-        // close() rejects a dialog; a message box without an escape button refuses it.
+        // close() rejects a dialog after its own close handling; one that refuses to close is
+        // rejected all the same.
         dialog->close();
         if (dialog && dialog->isVisible())
             dialog->reject();

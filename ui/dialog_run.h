@@ -3,7 +3,6 @@
 #include <functional>
 
 class QDialog;
-class QMessageBox;
 class QWidget;
 
 namespace ui {
@@ -15,15 +14,13 @@ namespace ui {
 // parent; whatever else it uses it holds by value or by QPointer.
 void run_dialog(QDialog* dialog, std::function<void(int result)> finished = {});
 
-// The same; `accepted` runs only when the dialog ends accepted.
+// The same; `accepted` runs only when the dialog ends accepted (a question: when the user
+// answered Yes).
 void run_dialog_if_accepted(QDialog* dialog, std::function<void()> accepted);
 
-// The same for a question; `yes` runs only when the user answered Yes.
-void run_question(QMessageBox* box, std::function<void()> yes);
-
-// Ends every dialog and message box still open over `window` as if cancelled, innermost first,
-// and runs none of their handlers: what the user had not answered when the window locked is
-// dropped. Nothing is left running that could still use the window.
+// Ends every dialog still open over `window`, questions and messages included, as if cancelled,
+// innermost first, and runs none of their handlers: what the user had not answered when the
+// window locked is dropped. Nothing is left running that could still use the window.
 void end_open_dialogs(QWidget* window);
 
 } // namespace ui

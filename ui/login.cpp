@@ -4,12 +4,11 @@
 #include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "ui/action_guard.h"
-#include "ui/dialog_run.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
 #include "ui/look/style_texts.h"
 #include "ui/look/styles/login.h"
-#include "ui/look/theme.h"
 #include "ui/look/widget_makers.h"
 #include "ui/secret_text.h"
 
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QTimer>
@@ -262,14 +260,9 @@ void LoginWindow::_action() {
 }
 
 void LoginWindow::_wipe() {
-    auto* box = new QMessageBox(this);
-    box->setWindowTitle(QStringLiteral("Wipe Vault"));
-    box->setText(QStringLiteral(
-        "Permanently delete ALL vault entries and master password?\n\nThis CANNOT be undone."));
-    box->setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    _style_msgbox(box);
-    run_question(box, [this] { _wipe_confirmed(); });
+    ask(this, QStringLiteral("Wipe Vault"),
+        QStringLiteral("Permanently delete ALL vault entries and master password?\n\nThis CANNOT be undone."),
+        QStringLiteral("Yes"), [this] { _wipe_confirmed(); });
 }
 
 void LoginWindow::_wipe_confirmed() {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Answers a dialog or message box that the code under test opens modally, as a user would.
+// Answers a dialog, question or message that the code under test opens modally, as a user would.
 //
 //     auto answer = when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) { ... });
 //     open_the_settings();
@@ -18,10 +18,11 @@
 //     open_the_settings();
 //     QVERIFY(answer.wait());
 
+#include "ui/dialogs/message_dialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -172,24 +173,32 @@ template <typename Window>
         [answer](QWidget* window) { answer(static_cast<Window*>(window)); }, where);
 }
 
-// Answers the message box of that title: checks its text, then accepts it as its default button does.
-[[nodiscard]] inline ModalAnswer
-expect_message(const QString& title, const QString& message,
-               std::source_location where = std::source_location::current()) {
-    return when_modal<QMessageBox>(
-        [message](QMessageBox* box) {
-            QCOMPARE(box->text(), message);
-            box->accept();
-        },
-        title, where);
-}
-
 // The push button of a window whose text is `text` (nullptr when none).
 inline QPushButton* button_with_text(QWidget* window, const QString& text) {
     for (QPushButton* btn : window->findChildren<QPushButton*>())
         if (btn->text() == text)
             return btn;
     return nullptr;
+}
+
+// Answers the message of that title: checks its text, then presses OK.
+[[nodiscard]] inline ModalAnswer
+expect_message(const QString& title, const QString& message,
+               std::source_location where = std::source_location::current()) {
+    return when_modal<ui::MessageDialog>(
+        [message](ui::MessageDialog* box) {
+            QCOMPARE(box->text(), message);
+            button_with_text(box, QStringLiteral("OK"))->click();
+        },
+        title, where);
+}
+
+// Answers the question of that title with the button `answer` ("Yes", "Cancel", ...).
+[[nodiscard]] inline ModalAnswer
+answer_question(const QString& title, const QString& answer,
+                std::source_location where = std::source_location::current()) {
+    return when_modal<ui::MessageDialog>(
+        [answer](ui::MessageDialog* box) { button_with_text(box, answer)->click(); }, title, where);
 }
 
 } // namespace testing_support

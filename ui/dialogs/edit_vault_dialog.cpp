@@ -2,6 +2,7 @@
 
 #include "core/vault_entries.h"
 #include "ui/action_guard.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/styles/edit_vault_dialog.h"
 
@@ -46,7 +47,7 @@ void EditVaultDialog::_do_delete() {
     const QString question =
         QStringLiteral("Delete vault '%1' ?\n\nAll entries will be moved to  'Not Stored Yet'.")
             .arg(text(_group, "name"));
-    vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Vault"), question, [this] {
+    ask(this, QStringLiteral("Delete Vault"), question, QStringLiteral("Yes"), [this] {
         if (guarded(in_line(_err), [this] { core::vault::delete_group(text(_group, "id")); }))
             accept();
     });

@@ -4,6 +4,7 @@
 #include "ui/action_guard.h"
 #include "ui/dialog_run.h"
 #include "ui/dialogs/audit_log_dialog.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/colours.h"
@@ -363,13 +364,12 @@ void SettingsDialog::_show_pmsg(const QString& text, bool success) {
 }
 
 void SettingsDialog::_wipe() {
-    vault_parts::ask_yes_cancel(this, QStringLiteral("Wipe Vault"),
-                                QStringLiteral("Permanently delete ALL vault entries and master password?\n\n"
-                                               "This CANNOT be undone."),
-                                [this] {
-                                    if (guarded(in_box(this), [] { core::vault::wipe_all(); }))
-                                        done(WIPED);
-                                });
+    ask(this, QStringLiteral("Wipe Vault"),
+        QStringLiteral("Permanently delete ALL vault entries and master password?\n\nThis CANNOT be undone."),
+        QStringLiteral("Yes"), [this] {
+            if (guarded(in_box(this), [] { core::vault::wipe_all(); }))
+                done(WIPED);
+        });
 }
 
 void SettingsDialog::_open_audit_from_settings() {

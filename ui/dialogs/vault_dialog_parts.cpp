@@ -1,22 +1,18 @@
 #include "ui/dialogs/vault_dialog_parts.h"
 
 #include "core/vault_groups.h"
-#include "ui/dialog_run.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/look/style_texts.h"
 #include "ui/look/styles/dialog_parts.h"
-#include "ui/look/theme.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QColor>
 #include <QDialog>
 #include <QEvent>
 #include <QFont>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -187,31 +183,6 @@ QString avatar_letter(const QString& site) {
 QString avatar_style(const QString& colour1, const QString& colour2, int radius, int weight, int font_px,
                      const QString& extra) {
     return AVATAR.arg(colour1, colour2).arg(radius).arg(weight).arg(font_px).arg(extra);
-}
-
-QString fit_question_lines(const QFontMetrics& metrics, const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString& line : lines)
-        line = metrics.elidedText(line, Qt::ElideMiddle, QUESTION_LINE_WIDTH);
-    return lines.join(QLatin1Char('\n'));
-}
-
-void ask_yes_cancel(QWidget* parent, const QString& title, const QString& text, std::function<void()> yes) {
-    auto* box = new QMessageBox(parent);
-    box->setIcon(QMessageBox::NoIcon);
-    box->setWindowTitle(title);
-    box->setStandardButtons(QMessageBox::Yes | QMessageBox::Cancel);
-    box->setDefaultButton(QMessageBox::Cancel);
-    _style_msgbox(box);
-    // A question naming a long vault or site keeps the box's width: its lines are cut in the
-    // middle, so the start and the question mark stay; the whole text is the tool tip.
-    QFont font = box->font();
-    font.setPixelSize(QUESTION_FONT_PX);
-    const QString fitted = fit_question_lines(QFontMetrics(font), text);
-    box->setText(fitted);
-    if (fitted != text)
-        box->setToolTip(text);
-    run_question(box, std::move(yes));
 }
 
 } // namespace ui::vault_parts

@@ -3,12 +3,10 @@
 #include "core/json.h"
 
 #include <QString>
-#include <functional>
 #include <utility>
 #include <vector>
 
 class QColor;
-class QFontMetrics;
 class QDialog;
 class QFrame;
 class QLabel;
@@ -62,13 +60,5 @@ QString avatar_letter(const QString& site);
 // Style text of a letter avatar: a diagonal gradient between the two site colours.
 QString avatar_style(const QString& colour1, const QString& colour2, int radius, int weight, int font_px,
                      const QString& extra = {});
-
-// A question with Yes and Cancel, Cancel the default, no icon, in the shared message-box look,
-// over `parent`; returns at once, and `yes` runs only once the user has answered Yes.
-void ask_yes_cancel(QWidget* parent, const QString& title, const QString& text, std::function<void()> yes);
-// Each line of `text` cut in its middle to the widest line such a question shows.
-constexpr int QUESTION_LINE_WIDTH = 440;
-constexpr int QUESTION_FONT_PX = 13; // the message boxes' text size
-QString fit_question_lines(const QFontMetrics& metrics, const QString& text);
 
 } // namespace ui::vault_parts

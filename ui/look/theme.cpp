@@ -3,8 +3,6 @@
 #include "core/clock.h"
 #include "core/vault_settings.h"
 
-#include <QMessageBox>
-
 namespace ui {
 
 namespace {
@@ -21,15 +19,6 @@ QString ThemeWatch::theme() {
     _read = true;
     _checked_at = now;
     return _theme.refresh([] { return core::vault::get_theme(); });
-}
-
-void _style_msgbox(QMessageBox* box) {
-    box->setStyleSheet(QStringLiteral(
-        "QMessageBox{background:#0d0b16;}"
-        "QMessageBox QLabel{color:#c4b4d8;font-size:13px;}"
-        "QMessageBox QPushButton{background:#1e1438;color:#c4b4d8;border:1px solid #2a1a40;border-radius:7px;"
-        "padding:7px 20px;font-weight:600;min-width:70px;}"
-        "QMessageBox QPushButton:hover{background:#7c3aed;color:white;border-color:#7c3aed;}"));
 }
 
 } // namespace ui

@@ -4,8 +4,6 @@
 
 #include <QString>
 
-class QMessageBox;
-
 namespace ui {
 
 // The theme of the settings file, kept in memory and read again no more than once a second (by the
@@ -22,8 +20,5 @@ private:
     bool _read = false;
     double _checked_at = 0.0;
 };
-
-// The look every message box of the program gets (dark box, violet hover on its buttons).
-void _style_msgbox(QMessageBox* box);
 
 } // namespace ui

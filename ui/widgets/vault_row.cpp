@@ -4,6 +4,7 @@
 #include "ui/clipboard.h"
 #include "ui/dialog_run.h"
 #include "ui/dialogs/edit_entry_dialog.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
@@ -317,11 +318,11 @@ void VaultRow::_move() {
 
 void VaultRow::_delete() {
     const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
-    vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Entry"), question,
-                                [index = _index, vault = &_vault, refresh = _refresh, report = in_box(window())] {
-                                    if (guarded(report, [&] { vault->delete_entry(index); }))
-                                        refresh();
-                                });
+    ask(this, QStringLiteral("Delete Entry"), question, QStringLiteral("Yes"),
+        [index = _index, vault = &_vault, refresh = _refresh, report = in_box(window())] {
+            if (guarded(report, [&] { vault->delete_entry(index); }))
+                refresh();
+        });
 }
 
 } // namespace ui
