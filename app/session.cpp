@@ -4,10 +4,12 @@
 #include "ui/clipboard.h"
 #include "ui/dashboard.h"
 #include "ui/dialog_run.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/login.h"
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 namespace app {
 
@@ -59,13 +61,17 @@ void Session::_open_main() {
         login->close();       // wipes its fields
         login->deleteLater(); // it is still inside the handler that announced the unlock
     }
+    if (!_notice_after_unlock.isEmpty())
+        ui::tell(_main, QStringLiteral("Note Saved"), std::exchange(_notice_after_unlock, QString()));
 }
 
-void Session::_lock() {
+void Session::_lock(const QString& notice) {
     ui::Dashboard* main = _main;
     if (!main)
         return;
     _main.clear();
+    if (!notice.isEmpty())
+        _notice_after_unlock = notice;
     // The lock mends the timed clear it stopped: a secret copied here does not stay behind.
     ui::clipboard::clear_own_secret();
     ui::end_open_dialogs(main);

@@ -32,10 +32,12 @@ private:
     QIcon _icon;
     QPointer<ui::LoginWindow> _login;
     QPointer<ui::Dashboard> _main;
+    // What the last lock kept of the user's unsaved work, told after the next unlock.
+    QString _notice_after_unlock;
 
     void _show_login();
     void _open_main();
-    void _lock();
+    void _lock(const QString& notice);
 };
 
 } // namespace app

@@ -9,7 +9,10 @@
 #include "support/test_home.h"
 #include "ui/clipboard.h"
 #include "ui/dashboard.h"
+#include "core/notes.h"
 #include "ui/dialogs/audit_log_dialog.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/keyboard_focus.h"
 #include "ui/login.h"
@@ -161,6 +164,44 @@ private slots:
         QTRY_VERIFY(window.main.isNull());
         QVERIFY(login && login->isVisible());
         QCOMPARE(login->focusWidget(), login->pwd);
+    }
+
+    // The idle lock strikes while a note is being written: the text is saved as that note, the
+    // notes window goes without a question, and the next unlock says what was kept.
+    void a_lock_keeps_the_note_being_written_and_says_so() {
+        Unlocked window;
+        auto typing = when_modal<ui::NoteDialog>([&](ui::NoteDialog* notes) {
+            QVERIFY(QTest::qWaitForWindowActive(notes));
+            testing_support::type_text(notes->focusWidget(), QStringLiteral("Router 📶"));
+            QTest::keyClick(notes->focusWidget(), Qt::Key_Return);
+            QTest::keyClicks(notes->focusWidget(), QStringLiteral("admin / s3cret"));
+            QVERIFY(notes->isVisible());
+            Access::logout(*window.main);
+        });
+        QTest::mouseClick(Access::notes_button(*window.main), Qt::LeftButton);
+        QVERIFY(typing.wait());
+        QVERIFY(!QApplication::activeModalWidget()); // no discard question held up the lock
+        QTRY_VERIFY(window.main.isNull());
+
+        auto told = when_modal<ui::MessageDialog>(
+            [](ui::MessageDialog* message) {
+                QVERIFY(message->text().contains(QStringLiteral("\u201cRouter 📶\u201d")));
+                testing_support::button_with_text(message, QStringLiteral("OK"))->click();
+            },
+            QStringLiteral("Note Saved"));
+        type_and_unlock(*window.session.login_window(), MASTER);
+        QVERIFY(told.wait());
+        const core::Json notes = core::notes::get_notes();
+        QCOMPARE(notes.size(), std::size_t(1));
+        QCOMPARE(core::json::text(notes[0], "title"), QStringLiteral("Router 📶"));
+        QCOMPARE(core::json::text(notes[0], "body"), QStringLiteral("admin / s3cret"));
+
+        // Said once: the unlock after the next lock has nothing to tell.
+        Access::logout(*window.session.main_window());
+        QTRY_VERIFY(window.session.login_window());
+        type_and_unlock(*window.session.login_window(), MASTER);
+        QTest::qWait(50);
+        QVERIFY(!window.session.main_window()->findChild<ui::MessageDialog*>());
     }
 
     void lock_inside_nested_dialogs_closes_them_all() {

@@ -1,7 +1,10 @@
 #include "core/audit.h"
 #include "core/notes.h"
+#include "support/e2e_steps.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/widgets/elided_text.h"
 
@@ -35,9 +38,7 @@ public:
     static bool editor_enabled(NoteDialog& d) {
         return d._title_edit->isEnabled() && d._body_edit->isEnabled() && d._save_btn->isEnabled();
     }
-    static bool editor_disabled(NoteDialog& d) {
-        return !d._title_edit->isEnabled() && !d._body_edit->isEnabled() && !d._save_btn->isEnabled();
-    }
+    static QPushButton* new_button(NoteDialog& d) { return d._new_btn; }
     static std::optional<QString> current_id(NoteDialog& d) { return d._current_id; }
     static QLineEdit* title(NoteDialog& d) { return d._title_edit; }
     static QTextEdit* body(NoteDialog& d) { return d._body_edit; }
@@ -63,7 +64,8 @@ private slots:
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     }
 
-    void no_notes_leaves_the_editor_off() {
+    // An empty window holds a new note ready: typing goes into it, Enter in the title goes on.
+    void typing_into_an_empty_window_writes_a_new_note() {
         testing_support::TestHome home;
         testing_support::hold_test_key();
         NoteDialog dialog;
@@ -71,10 +73,20 @@ private slots:
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Secure Notes"));
         QCOMPARE(dialog.size(), QSize(640, 520));
         QVERIFY(Access::list(dialog).isEmpty());
-        QVERIFY(Access::editor_disabled(dialog));
+        QVERIFY(Access::editor_enabled(dialog));
+        QVERIFY(Access::current_id(dialog));
+        QCOMPARE(Access::status(dialog), QStringLiteral("New note — not saved yet"));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QCOMPARE(QApplication::focusWidget(), Access::title(dialog));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Wifi"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        testing_support::type_text(QApplication::focusWidget(), QStringLiteral("pass 🔑 word"));
+        QCOMPARE(Access::title(dialog)->text(), QStringLiteral("Wifi"));
+        QCOMPARE(Access::body(dialog)->toPlainText(), QStringLiteral("pass 🔑 word"));
+        QVERIFY(!QFile::exists(core::notes::NOTES_FILE())); // nothing is saved until Save
         Access::save(dialog);
-        Access::remove(dialog);
-        QVERIFY(!QFile::exists(core::notes::NOTES_FILE()));
+        QCOMPARE(Access::list(dialog), QStringList{QStringLiteral("Wifi*")});
     }
 
     void new_note_saved_at_once_is_untitled() {
@@ -138,7 +150,7 @@ private slots:
         QCOMPARE(Access::status(dialog), QStringLiteral("Last saved Jan 01, 1970  00:00"));
     }
 
-    void delete_needs_no_question_and_turns_the_editor_off() {
+    void delete_needs_no_question_and_begins_a_new_note() {
         testing_support::TestHome home;
         testing_support::hold_test_key();
         core::notes::save_note(QStringLiteral("00000000000000aa"), QStringLiteral("Gone"),
@@ -146,10 +158,12 @@ private slots:
         NoteDialog dialog;
         Access::list_button(dialog, 0)->click();
         Access::remove(dialog);
-        QVERIFY(!Access::current_id(dialog));
+        QVERIFY(Access::current_id(dialog));
+        QVERIFY(*Access::current_id(dialog) != QStringLiteral("00000000000000aa"));
+        QCOMPARE(Access::status(dialog), QStringLiteral("New note — not saved yet"));
         QVERIFY(Access::title(dialog)->text().isEmpty());
         QVERIFY(Access::body(dialog)->toPlainText().isEmpty());
-        QVERIFY(Access::editor_disabled(dialog));
+        QVERIFY(Access::editor_enabled(dialog));
         QVERIFY(Access::list(dialog).isEmpty());
         QVERIFY(core::notes::get_notes().empty());
     }
@@ -171,6 +185,96 @@ private slots:
         QCOMPARE(Access::title(dialog)->text(), QStringLiteral("Groceries"));
         QCOMPARE(Access::body(dialog)->toPlainText(), QStringLiteral("milk\n"));
         QVERIFY(core::notes::get_notes().empty()); // nothing is saved until Save
+    }
+
+    // Whatever would drop unsaved text asks first; Cancel keeps it all, Discard goes on.
+    void unsaved_text_is_never_dropped_without_a_question_data() {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("answer");
+        for (const char* way : {"escape", "close button", "another note", "new note"})
+            for (const char* answer : {"Cancel", "Discard"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(way, answer))) << way << answer;
+    }
+    void unsaved_text_is_never_dropped_without_a_question() {
+        QFETCH(QString, way);
+        QFETCH(QString, answer);
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        core::notes::save_note(QStringLiteral("00000000000000aa"), QStringLiteral("Stored"), QStringLiteral("s"));
+        NoteDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClicks(Access::title(dialog), QStringLiteral("Draft <b>1</b>"));
+        const std::optional<QString> draft = Access::current_id(dialog);
+
+        auto question = testing_support::answer_question(QStringLiteral("Unsaved Note"), answer);
+        if (way == QLatin1String("escape"))
+            QTest::keyClick(Access::title(dialog), Qt::Key_Escape);
+        else if (way == QLatin1String("close button"))
+            testing_support::button_with_text(&dialog, QStringLiteral("✕"))->click();
+        else if (way == QLatin1String("another note"))
+            Access::list_button(dialog, 0)->click();
+        else
+            Access::new_button(dialog)->click();
+        QVERIFY(question.wait());
+
+        const bool discarded = answer == QLatin1String("Discard");
+        const bool closing = way == QLatin1String("escape") || way == QLatin1String("close button");
+        QCOMPARE(dialog.isVisible(), !(discarded && closing));
+        if (!discarded) {
+            QCOMPARE(Access::title(dialog)->text(), QStringLiteral("Draft <b>1</b>"));
+            QCOMPARE(Access::current_id(dialog), draft);
+        } else if (way == QLatin1String("another note")) {
+            QCOMPARE(Access::title(dialog)->text(), QStringLiteral("Stored"));
+        } else if (way == QLatin1String("new note")) {
+            QVERIFY(Access::title(dialog)->text().isEmpty());
+            QVERIFY(Access::current_id(dialog) != draft);
+        }
+        QCOMPARE(core::notes::get_notes().size(), std::size_t(1)); // the question saved nothing
+    }
+
+    // Nothing typed, or everything saved: no question stands in the way.
+    void saved_or_untouched_text_closes_at_once() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        NoteDialog dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QTest::keyClicks(Access::title(dialog), QStringLiteral("Kept"));
+        Access::save(dialog);
+        QTest::keyClick(Access::title(dialog), Qt::Key_Escape);
+        QVERIFY(!dialog.isVisible());
+        QVERIFY(!dialog.findChild<ui::MessageDialog*>());
+    }
+
+    // A lock keeps what was being written: saved as its note, "Untitled" without a title.
+    void a_lock_keeps_the_unsaved_note_data() {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("saved_as"); // empty: nothing to keep
+        QTest::newRow("titled") << "Wifi" << "hunter2" << "Wifi";
+        QTest::newRow("body only") << "" << "a line\nand emoji 🎉" << "Untitled";
+        QTest::newRow("nothing typed") << "" << "" << "";
+    }
+    void a_lock_keeps_the_unsaved_note() {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QFETCH(QString, saved_as);
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        NoteDialog dialog;
+        Access::title(dialog)->setText(title);
+        Access::body(dialog)->setPlainText(body);
+        const std::optional<QString> kept = dialog.keep_unsaved();
+        QCOMPARE(kept.value_or(QString()), saved_as);
+        const core::Json notes = core::notes::get_notes();
+        QCOMPARE(notes.size(), std::size_t(saved_as.isEmpty() ? 0 : 1));
+        if (!saved_as.isEmpty()) {
+            QCOMPARE(core::json::text(notes[0], "title"), saved_as);
+            QCOMPARE(core::json::text(notes[0], "body"), body);
+            QCOMPARE(core::json::text(notes[0], "id"), *Access::current_id(dialog));
+        }
+        QVERIFY(!dialog.keep_unsaved()); // kept once: the dialog can now end without a question
     }
 
     void long_titles_are_cut_in_the_sidebar_and_buttons_keep_room() {

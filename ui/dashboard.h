@@ -88,8 +88,9 @@ public:
 
 signals:
     // The window has locked itself (idle time out, or a wipe in the settings): its timers are
-    // stopped and it waits to be closed and discarded by whoever opened it.
-    void locked();
+    // stopped and it waits to be closed and discarded by whoever opened it. `notice` (or empty)
+    // tells the user, after the next unlock, what the lock kept of their unsaved work.
+    void locked(const QString& notice);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -187,6 +188,8 @@ private:
     // lets the border cycle run again.
     void _end_lock_warning(const QString& card_style);
     void _logout();
+    // Saves what open dialogs hold unsaved (a note being written); the notice for the user.
+    QString _keep_unsaved_work();
     void _open_settings();
     void _open_notes();
     void _toggle_power();

@@ -96,7 +96,19 @@ void Dashboard::_logout() {
     _locked = true;
     for (QTimer* timer : findChildren<QTimer*>())
         timer->stop(); // the idle, scan, clipboard and border ticks and every animation of the window
-    emit locked();
+    emit locked(_keep_unsaved_work());
+}
+
+QString Dashboard::_keep_unsaved_work() {
+    QStringList kept;
+    for (NoteDialog* notes : findChildren<NoteDialog*>())
+        if (const std::optional<QString> title = notes->keep_unsaved())
+            kept.append(*title);
+    if (kept.isEmpty())
+        return QString();
+    return QStringLiteral("QuillVane locked while a note had unsaved changes. They were saved in the "
+                          "note \u201c%1\u201d.")
+        .arg(kept.join(QStringLiteral("\u201d, \u201c")));
 }
 
 void Dashboard::_open_settings() {

@@ -49,6 +49,15 @@ template <typename T> T* shown_window() {
     return nullptr;
 }
 
+// Types `text` into `widget` as a keyboard would, one key event a character: unlike
+// QTest::keyClicks it also takes characters beyond ASCII (accents, emoji).
+inline void type_text(QWidget* widget, const QString& text) {
+    for (int i = 0; i < text.size(); i += text.at(i).isHighSurrogate() ? 2 : 1) {
+        const QString character = text.mid(i, text.at(i).isHighSurrogate() ? 2 : 1);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    }
+}
+
 // Types the master password into a login window and presses Return, as a user unlocks.
 inline void type_and_unlock(ui::LoginWindow& login, const QString& password) {
     QTest::keyClicks(login.pwd, password);

@@ -4,6 +4,7 @@
 #include "core/crypto.h"
 #include "core/notes.h"
 #include "ui/action_guard.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/styles/note_dialog.h"
@@ -61,10 +62,9 @@ NoteDialog::NoteDialog(QWidget* parent) : QDialog(parent) {
     body->addWidget(_build_sidebar());
     body->addWidget(_build_editor(), 1);
     root->addLayout(body, 1);
-    _refresh_list();
-    _set_editor_enabled(false);
     ignore_stray_enter(this);
-    _new_btn->setFocus(); // the dialog opens with the focus here, not on the close button
+    if (!_begin_new_note())
+        _refresh_list();
 }
 
 QWidget* NoteDialog::_build_header() {
@@ -137,10 +137,45 @@ QWidget* NoteDialog::_build_editor() {
     return editor;
 }
 
-void NoteDialog::_set_editor_enabled(bool enabled) {
-    _title_edit->setEnabled(enabled);
-    _body_edit->setEnabled(enabled);
-    _save_btn->setEnabled(enabled);
+bool NoteDialog::_has_unsaved_text() const {
+    return _current_id && (_title_edit->text() != _saved_title || _body_edit->toPlainText() != _saved_body);
+}
+
+void NoteDialog::_unless_unsaved(std::function<void()> then) {
+    if (!_has_unsaved_text()) {
+        then();
+        return;
+    }
+    const QString title = _title_edit->text().trimmed();
+    ask(this, QStringLiteral("Unsaved Note"),
+        QStringLiteral("“%1” has changes that are not saved. Discard them?")
+            .arg(title.isEmpty() ? QStringLiteral("Untitled") : title),
+        QStringLiteral("Discard"), std::move(then));
+}
+
+void NoteDialog::reject() {
+    _unless_unsaved([this] { QDialog::reject(); });
+}
+
+std::optional<QString> NoteDialog::keep_unsaved() {
+    if (!_has_unsaved_text())
+        return std::nullopt;
+    const bool kept = _store({});
+    // Kept or reported, the text is settled: the lock ends the dialog without a question.
+    _show_in_editor(_title_edit->text(), _body_edit->toPlainText());
+    if (!kept)
+        return std::nullopt;
+    const QString title = _title_edit->text().trimmed();
+    return title.isEmpty() ? QStringLiteral("Untitled") : title;
+}
+
+void NoteDialog::_show_in_editor(const QString& title, const QString& body) {
+    _saved_title = title;
+    _saved_body = body;
+    if (_title_edit->text() != title)
+        _title_edit->setText(title);
+    if (_body_edit->toPlainText() != body)
+        _body_edit->setPlainText(body);
 }
 
 void NoteDialog::_refresh_list() {
@@ -167,41 +202,49 @@ void NoteDialog::_refresh_list() {
 }
 
 void NoteDialog::_load_note(const core::Json& note) {
-    _current_id = core::json::text(note, "id");
-    _title_edit->setText(core::json::text(note, "title"));
-    _body_edit->setPlainText(core::json::text(note, "body"));
-    const auto updated = note.find("updated");
-    _ts_lbl->setText(note_saved_text(updated == note.end() ? 0 : json_whole_seconds(*updated).value_or(0)));
-    _set_editor_enabled(true);
-    _refresh_list();
+    _unless_unsaved([this, note] {
+        _current_id = core::json::text(note, "id");
+        _show_in_editor(core::json::text(note, "title"), core::json::text(note, "body"));
+        const auto updated = note.find("updated");
+        _ts_lbl->setText(note_saved_text(updated == note.end() ? 0 : json_whole_seconds(*updated).value_or(0)));
+        _refresh_list();
+    });
 }
 
 void NoteDialog::_new_note() {
-    QString id;
-    if (!guarded(in_box(this), [&] { id = core::crypto::random_hex(NOTE_ID_BYTES); }))
-        return;
-    _current_id = id;
-    _title_edit->clear();
-    _body_edit->clear();
-    _ts_lbl->setText(QStringLiteral("New note — not saved yet"));
-    _set_editor_enabled(true);
-    _title_edit->setFocus();
-    _refresh_list();
+    _unless_unsaved([this] { _begin_new_note(); });
 }
 
-void NoteDialog::_save_note() {
-    if (!_current_id)
-        return;
+bool NoteDialog::_begin_new_note() {
+    QString id;
+    if (!guarded(in_box(this), [&] { id = core::crypto::random_hex(NOTE_ID_BYTES); }))
+        return false;
+    _current_id = id;
+    _show_in_editor(QString(), QString());
+    _ts_lbl->setText(QStringLiteral("New note — not saved yet"));
+    _title_edit->setFocus();
+    _refresh_list();
+    return true;
+}
+
+bool NoteDialog::_store(const ErrorDisplay& tell) {
     const QString trimmed = _title_edit->text().trimmed();
     const QString title = trimmed.isEmpty() ? QStringLiteral("Untitled") : trimmed;
     const QString id = *_current_id;
     const QString body = _body_edit->toPlainText();
-    guarded(in_box(this), [&] {
+    return guarded(tell, [&] {
         core::notes::save_note(id, title, body);
+        _saved_title = _title_edit->text();
+        _saved_body = body;
         core::audit::log(QStringLiteral("note_saved"), title);
-        _refresh_list();
-        _ts_lbl->setText(QStringLiteral("Saved ✓"));
     });
+}
+
+void NoteDialog::_save_note() {
+    if (!_current_id || !_store(in_box(this)))
+        return;
+    _refresh_list();
+    _ts_lbl->setText(QStringLiteral("Saved ✓"));
 }
 
 void NoteDialog::_delete_note() {
@@ -211,10 +254,10 @@ void NoteDialog::_delete_note() {
     if (!guarded(in_box(this), [&] { core::notes::delete_note(id); }))
         return; // the editor keeps the note
     _current_id.reset();
-    _title_edit->clear();
-    _body_edit->clear();
-    _set_editor_enabled(false);
-    _refresh_list();
+    if (!_begin_new_note()) {
+        _show_in_editor(QString(), QString());
+        _refresh_list();
+    }
 }
 
 void NoteDialog::mousePressEvent(QMouseEvent* event) {
