@@ -107,6 +107,20 @@ private slots:
                  qPrintable(QStringLiteral("at %1,%2").arg(question->x()).arg(question->y())));
     }
 
+    // A window placed only after the question was centred on it (as a window manager places a
+    // window just shown): the question follows it.
+    void follows_its_opener_when_it_moves() {
+        QWidget main;
+        main.setGeometry(20, 20, 500, 380);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        ui::tell(&main, QStringLiteral("Note Saved"), QStringLiteral("Kept."));
+        ui::MessageDialog* message = open_dialog(main);
+        QVERIFY(message);
+        main.move(110, 60);
+        QTRY_VERIFY(same_centre(message->frameGeometry(), main.frameGeometry()));
+    }
+
     // An opener hanging over the screen's edge: the question stays whole on the screen.
     void stays_on_the_screen() {
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();

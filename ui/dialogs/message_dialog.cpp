@@ -130,6 +130,14 @@ void MessageDialog::showEvent(QShowEvent* event) {
     // height of its narrowest form, which left the card taller than its content.
     setFixedHeight(layout()->totalHeightForWidth(width()));
     _centre_over_opener();
+    if (QWidget* opener = parentWidget() ? parentWidget()->window() : nullptr)
+        opener->installEventFilter(this);
+}
+
+bool MessageDialog::eventFilter(QObject*, QEvent* event) {
+    if (isVisible() && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        _centre_over_opener();
+    return false;
 }
 
 void MessageDialog::_centre_over_opener() {

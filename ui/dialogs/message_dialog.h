@@ -43,6 +43,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Follows the opener's window: a window manager may place a window that was just shown
+    // (the main window right after an unlock) only after the question has been centred on it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     MessageDialog(QWidget* parent, const QString& title, const QString& text);
