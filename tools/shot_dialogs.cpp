@@ -76,6 +76,12 @@ bool countdown_shots(const QString& folder) {
     shot_time = opened + 53; // 7 s left: red
     ui::DashboardTestAccess::idle_tick(dash);
     ok &= shots::save_window(dash, folder, QStringLiteral("lock_countdown_red.png"));
+    // The same countdown over a note being written.
+    auto* notes = new ui::NoteDialog(&dash);
+    notes->show();
+    ui::DashboardTestAccess::idle_tick(dash);
+    ok &= shots::save_window(*notes, folder, QStringLiteral("lock_countdown_dialog.png"));
+    delete notes;
     core::vault::set_auto_lock_minutes(0);
     ui::DashboardTestAccess::idle_tick(dash); // the warning goes before the window does
     return ok;
