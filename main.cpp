@@ -4,6 +4,7 @@
 #include "app/resources.h"
 #include "app/session.h"
 #include "app/shortcut.h"
+#include "app/single_instance.h"
 #include "core/store.h"
 #include "ui/accessible_controls.h"
 #include "ui/action_guard.h"
@@ -30,8 +31,13 @@ int launch_app(int argc, char** argv) {
     app::load_styles(application);
     ui::keyboard_focus::install(application);
     ui::accessible_controls::install();
+    // A second start on the same data folder brings the running window forward instead.
+    app::SingleInstance instance(core::store::data_dir());
+    if (instance.handed_over())
+        return 0;
     app::_create_shortcut();
     app::Session session(icon);
+    QObject::connect(&instance, &app::SingleInstance::raise_requested, &session, &app::Session::bring_to_front);
     session.start();
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/login.h"
 
+#include <QApplication>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -27,6 +28,18 @@ ui::LoginWindow* Session::login_window() const {
 
 ui::Dashboard* Session::main_window() const {
     return _main;
+}
+
+void Session::bring_to_front() {
+    QWidget* shown = _main ? static_cast<QWidget*>(_main.data()) : _login.data();
+    if (!shown)
+        return;
+    // The top dialog, when one is open, is what the user was doing.
+    QWidget* top = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : shown;
+    if (shown->isMinimized())
+        shown->showNormal();
+    top->raise();
+    top->activateWindow();
 }
 
 void Session::start() {

@@ -28,6 +28,10 @@ public:
     ui::LoginWindow* login_window() const;
     ui::Dashboard* main_window() const;
 
+    // Brings the window showing now (the login or the main window) to the front, restored
+    // when it was minimised: a second start of the program asks for it.
+    void bring_to_front();
+
 private:
     QIcon _icon;
     QPointer<ui::LoginWindow> _login;

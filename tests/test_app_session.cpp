@@ -119,6 +119,22 @@ private slots:
         QVERIFY(ui::keyboard_focus::mark_of(QApplication::focusWidget()));
     }
 
+    // A second start asks for the window: a minimised one comes back, locked or not.
+    void bring_to_front_restores_the_window_showing() {
+        Unlocked window;
+        window.main->showMinimized();
+        QTRY_VERIFY(window.main->isMinimized());
+        window.session.bring_to_front();
+        QTRY_VERIFY(!window.main->isMinimized());
+        QVERIFY(window.main->isVisible());
+        Access::logout(*window.main);
+        ui::LoginWindow* login = window.session.login_window();
+        login->showMinimized();
+        QTRY_VERIFY(login->isMinimized());
+        window.session.bring_to_front();
+        QTRY_VERIFY(!login->isMinimized());
+    }
+
     void failure_opening_the_main_window_stays_on_the_login() {
         testing_support::TestHome home;
         core::vault::set_master_password(MASTER);
