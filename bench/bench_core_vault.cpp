@@ -77,7 +77,7 @@ public:
 private:
     void enter_home() {
         qputenv("HOME", home_.path().toUtf8());
-        core::store::hold_storage_key(key());
+        core::store::hold_storage_key(key(), QString(64, QLatin1Char('b')));
     }
     static void put_back(const QString& path, const QByteArray& bytes) {
         QFile file(path);

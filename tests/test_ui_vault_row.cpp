@@ -53,8 +53,11 @@ class TestUiVaultRow : public QObject {
             row->setGeometry(0, 0, 600, 72);
             list.show();
         }
-        void save(const QString& site, const QString& user, const QString& password) {
-            vault->save_entry(site, user, password);
+        // A row of an entry the store holds, as the list shows it.
+        void make_stored(const QString& site) {
+            hold_test_key();
+            core::vault::Vault().save_entry(site, QStringLiteral("me"), QStringLiteral("pw"));
+            make(core::vault::Vault().load().at(0));
         }
     };
 
@@ -309,8 +312,7 @@ private slots:
 
     void edit_stores_the_texts_as_typed() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("old")));
-        f.save(QStringLiteral("old"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("old"));
         ModalAnswer answer = when_modal<ui::EditEntryDialog>([](ui::EditEntryDialog* edit) {
             QCOMPARE(VaultTestAccess::edit_password(*edit)->echoMode(), QLineEdit::Password);
             VaultTestAccess::edit_site(*edit)->setText(QStringLiteral("  new site "));
@@ -335,8 +337,7 @@ private slots:
 
     void move_to_another_vault_and_keeping_the_vault() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("site")));
-        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("site"));
         const QByteArray before = raw_file(QStringLiteral("vault.json"));
         ModalAnswer answer = when_modal<ui::MoveVaultDialog>(
             [](ui::MoveVaultDialog* move) { button_with_text(move, QStringLiteral("Move Here"))->click(); });
@@ -358,8 +359,7 @@ private slots:
 
     void delete_asks_with_cancel_as_default() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("site")));
-        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("site"));
         // Enter at once answers with the default button, which must be Cancel.
         ModalAnswer answer = when_modal<QMessageBox>([](QMessageBox* box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Delete Entry"));
@@ -383,8 +383,7 @@ private slots:
 
     void a_store_error_ends_the_action_without_refresh() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("site")));
-        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("site"));
         put_raw_file(QStringLiteral("vault.json"), QByteArrayLiteral("QVS\x01 damaged"));
         ModalAnswer answer = when_modal<ui::EditEntryDialog>([](ui::EditEntryDialog* edit) {
             button_with_text(edit, QStringLiteral("Save Changes"))->click();

@@ -4,6 +4,7 @@
 #include "ui/clipboard.h"
 #include "ui/dialog_run.h"
 #include "ui/dialogs/edit_entry_dialog.h"
+#include "ui/entry_action.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
@@ -284,9 +285,10 @@ void VaultRow::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(QRectF(0, 0, 28, height()), 14, 14);
 }
 
-// The actions below hand their dialogs copies of what they use (the entry's index and text, the
-// store, the rebuild and the window to report to), never this row: while a dialog is open the
-// list may bind this row to another entry.
+// The actions below hand their dialogs copies of what they use (the entry as shown, the store,
+// the rebuild and the window to report to), never this row: while a dialog is open the list may
+// bind this row to another entry. The store acts on the entry by its id, and only while it is
+// still as shown; otherwise the user is told and the list is read again.
 void VaultRow::_view() {
     run_dialog(new PasswordViewDialog(_entry, this));
 }
@@ -301,25 +303,30 @@ void VaultRow::_copy() {
 
 void VaultRow::_edit() {
     auto* dialog = new EditEntryDialog(_entry, this);
-    run_dialog_if_accepted(dialog, [dialog, index = _index, vault = &_vault, refresh = _refresh,
+    run_dialog_if_accepted(dialog, [dialog, shown = _entry, vault = &_vault, refresh = _refresh,
                                     report = in_box(window())] {
         const EditEntryDialog::Values values = dialog->get_values();
-        if (guarded(report, [&] { vault->update_entry(index, values.site, values.username, values.password); }))
+        if (guarded(report, [&] {
+                entry_action_done(report, vault->update_entry(text(shown, "id"), shown, values.site,
+                                                              values.username, values.password));
+            }))
             refresh();
     });
 }
 
 void VaultRow::_move() {
     guarded(in_box(window()), [this] {
-        run_dialog_if_accepted(new MoveVaultDialog(_index, _entry, _vault, this), _refresh);
+        run_dialog_if_accepted(new MoveVaultDialog(_entry, _vault, this), _refresh);
     });
 }
 
 void VaultRow::_delete() {
     const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
     vault_parts::ask_yes_cancel(this, QStringLiteral("Delete Entry"), question,
-                                [index = _index, vault = &_vault, refresh = _refresh, report = in_box(window())] {
-                                    if (guarded(report, [&] { vault->delete_entry(index); }))
+                                [shown = _entry, vault = &_vault, refresh = _refresh, report = in_box(window())] {
+                                    if (guarded(report, [&] {
+                                            entry_action_done(report, vault->delete_entry(text(shown, "id"), shown));
+                                        }))
                                         refresh();
                                 });
 }
