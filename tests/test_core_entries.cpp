@@ -226,6 +226,37 @@ private slots:
         QCOMPARE(raw_file("config.json"), config);
     }
 
+    // Two machines that migrate the same unedited file must agree on every id, or a later merge
+    // would see each entry twice; equal entries still get ids of their own.
+    void migrated_ids_agree_between_homes() {
+        const QByteArray old_file = R"([{"site": "a.com", "username": "u", "password": "one", "created": 1},
+                                        {"site": "a.com", "username": "u", "password": "two", "created": 1},
+                                        {"site": "a.com", "username": "u", "password": "one", "created": 1},
+                                        {"site": "b.com", "password": "p", "vault_id": "w", "created": 2,
+                                         "id": "00000000000000aa"},
+                                        {"site": "c.com", "password": "p", "id": "00000000000000aa"},
+                                        {"site": "d.com", "password": "p", "id": 12}])";
+        const auto ids_after_migration = [](const QByteArray& file) {
+            testing_support::TestHome home;
+            testing_support::hold_test_key();
+            put_raw_file("vault.json", file);
+            QStringList ids;
+            for (const auto& entry : Vault().load())
+                ids << core::json::text(entry, "id");
+            return ids;
+        };
+        const QStringList here = ids_after_migration(old_file);
+        QCOMPARE(ids_after_migration(old_file), here);
+        QCOMPARE(QSet<QString>(here.begin(), here.end()).size(), here.size());
+        for (const QString& id : here)
+            QVERIFY(entry_ids::is_id(core::json::to_utf8(id)));
+        QCOMPARE(here[3], QStringLiteral("00000000000000aa")); // an id it had stays
+        // The password is no part of an id: an entry whose password differs migrates alike.
+        QByteArray other_passwords = old_file;
+        other_passwords.replace("\"two\"", "\"three\"").replace("\"one\"", "\"four\"");
+        QCOMPARE(ids_after_migration(other_passwords), here);
+    }
+
     void load_by_group_counts_missing_vault_id_as_reserved() {
         testing_support::TestHome home;
         testing_support::hold_test_key();
