@@ -14,9 +14,12 @@
 
 namespace app {
 
-Session::Session(const QIcon& icon) : _icon(icon) {}
+Session::Session(const QIcon& icon) : _icon(icon) {
+    ui::on_stale_key([this](const QString& message) { _lock_for_stale_key(message); });
+}
 
 Session::~Session() {
+    ui::on_stale_key({});
     ui::clipboard::clear_own_secret();
     delete _main.data();
     delete _login.data();
@@ -92,6 +95,13 @@ void Session::_lock(const QString& notice) {
     _show_login();
     main->close();
     main->deleteLater(); // the lock may have come from one of its own handlers
+}
+
+void Session::_lock_for_stale_key(const QString& message) {
+    if (_main)
+        _main->lock(); // the login window shows before this returns
+    if (_login)
+        ui::tell(_login, QStringLiteral("Password Changed"), message);
 }
 
 } // namespace app

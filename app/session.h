@@ -42,6 +42,8 @@ private:
     void _show_login();
     void _open_main();
     void _lock(const QString& notice);
+    // The master password was changed elsewhere: lock, and say why over the login window.
+    void _lock_for_stale_key(const QString& message);
 };
 
 } // namespace app

@@ -32,7 +32,12 @@ core::Json make_entries(int count) {
                                {"username", "firstname.lastname" + std::to_string(i) + "@example.org"},
                                {"password", password},
                                {"vault_id", vaults[i % 4]},
-                               {"created", 1766260000 + i}});
+                               {"created", 1766260000 + i},
+                               {"id", core::json::to_utf8(QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')))},
+                               {"changed", Json{{"site", 1766260000 + i},
+                                                {"username", 1766260000 + i},
+                                                {"password", 1766260000 + i},
+                                                {"vault_id", 1766260000 + i}}}});
     }
     return entries;
 }
@@ -77,7 +82,7 @@ public:
 private:
     void enter_home() {
         qputenv("HOME", home_.path().toUtf8());
-        core::store::hold_storage_key(key());
+        core::store::hold_storage_key(key(), QString(64, QLatin1Char('b')));
     }
     static void put_back(const QString& path, const QByteArray& bytes) {
         QFile file(path);

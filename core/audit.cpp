@@ -1,6 +1,7 @@
 #include "core/audit.h"
 
 #include "core/clock.h"
+#include "core/folder_lock.h"
 #include "core/store.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ QString AUDIT_FILE() {
 }
 
 void log(const QString& action, const QString& detail) {
-    store::ensure_data_dir();
+    const store::FolderLock lock; // the append and the trim as one step
     const Json record{
         {"ts", clock::now_seconds()}, {"action", json::to_utf8(action)}, {"detail", json::to_utf8(detail)}};
     store::append_file(AUDIT_FILE(), line_of(record));

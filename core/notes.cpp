@@ -1,6 +1,8 @@
 #include "core/notes.h"
 
 #include "core/clock.h"
+#include "core/deletions.h"
+#include "core/folder_lock.h"
 #include "core/json_fields.h"
 #include "core/store.h"
 
@@ -20,7 +22,10 @@ std::optional<Json> read_notes() {
         Json notes = store::read_sealed(path);
         if (notes.is_array())
             return notes;
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        // A key the folder has moved on from reads nothing and must not pass for an empty file.
+        if (error.key_is_stale())
+            throw;
     }
     return std::nullopt;
 }
@@ -56,6 +61,7 @@ Json get_notes() {
 }
 
 void save_note(const QString& note_id, const QString& title, const QString& body) {
+    const store::FolderLock lock;
     Json notes = _load();
     const qint64 now = clock::now_seconds();
     const std::string id = json::to_utf8(note_id);
@@ -77,10 +83,14 @@ void save_note(const QString& note_id, const QString& title, const QString& body
 
 void delete_note(const QString& note_id) {
     const std::string id = json::to_utf8(note_id);
+    const store::FolderLock lock;
+    Json notes = _load();
     Json kept = Json::array();
-    for (auto& note : _load())
+    for (auto& note : notes)
         if (!json::text_equals(note, "id", id))
             kept.push_back(std::move(note));
+    if (kept.size() != notes.size())
+        deletions::record(deletions::Kind::note, {id});
     _save(kept);
 }
 
@@ -89,11 +99,12 @@ Json _load() {
 }
 
 void _save(const Json& notes) {
-    store::ensure_data_dir();
+    const store::FolderLock lock;
     const QString path = NOTES_FILE();
     if (QFile::exists(path) && !read_notes()) {
-        // Without a key the write below would fail anyway; fail before moving the old file.
-        store::storage_key();
+        // Without a key, or with one the folder has moved on from, the write below would fail or
+        // do harm; fail before moving the old file.
+        store::check_key_is_current();
         keep_unreadable_aside(path);
     }
     store::write_sealed(path, notes, 2);

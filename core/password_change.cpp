@@ -1,6 +1,8 @@
 #include "core/password_change.h"
 
 #include "core/crash_points.h"
+#include "core/deletions.h"
+#include "core/folder_lock.h"
 #include "core/notes.h"
 #include "core/store.h"
 #include "core/vault_settings.h"
@@ -15,8 +17,8 @@ namespace core::vault {
 
 namespace {
 
-std::array<QString, 3> sealed_files() {
-    return {VAULT_FILE(), HISTORY_FILE(), notes::NOTES_FILE()};
+std::array<QString, 4> sealed_files() {
+    return {VAULT_FILE(), HISTORY_FILE(), notes::NOTES_FILE(), deletions::DELETED_FILE()};
 }
 
 QString name_of(const QString& path) {
@@ -72,7 +74,7 @@ void change_storage_key(const Json& settings, const crypto::Key& old_key, const 
         remove_side_files(targets); // the old config.json stands, so the old files are the true ones
         throw;
     }
-    store::hold_storage_key(new_key);
+    store::hold_storage_key(new_key, json::text(settings, "salt"));
     try {
         crash_points::reached(QStringLiteral("sync the folder after the commit"));
         store::sync_dir(dir);
@@ -91,11 +93,18 @@ void change_storage_key(const Json& settings, const crypto::Key& old_key, const 
 }
 
 void finish_interrupted_change(const crypto::Key& key) {
+    std::vector<QString> waiting;
+    for (const QString& target : sealed_files())
+        if (QFile::exists(side_file(target)))
+            waiting.push_back(target);
+    if (waiting.empty())
+        return; // the usual unlock takes no lock and writes nothing
+    const store::FolderLock lock;
     bool changed = false;
-    for (const QString& target : sealed_files()) {
+    for (const QString& target : waiting) {
         const QString side = side_file(target);
         if (!QFile::exists(side))
-            continue;
+            continue; // another window finished it meanwhile
         // One that does not open was sealed by a change that never reached its commit.
         std::optional<QByteArray> text =
             crypto::try_open(key, store::read_store_file(side), name_of(target).toUtf8());

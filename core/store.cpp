@@ -1,5 +1,7 @@
 #include "core/store.h"
 
+#include "core/folder_lock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -215,12 +217,22 @@ QByteArray seal_text(const crypto::Key& key, QByteArray& text, const QString& fi
 
 Json read_sealed(const QString& path) {
     QByteArray content = read_store_file(path);
-    if (!is_plain_json(content))
-        content = crypto::open(storage_key(), content, name_of(path).toUtf8());
+    if (!is_plain_json(content)) {
+        try {
+            content = crypto::open(storage_key(), content, name_of(path).toUtf8());
+        } catch (const StoreError&) {
+            // A key the folder has moved on from is told apart from a damaged file, so the window
+            // can lock instead of reporting damage.
+            check_key_is_current();
+            throw;
+        }
+    }
     return parse_secret(std::move(content), path);
 }
 
 void write_sealed(const QString& path, const Json& value, int indent) {
+    const FolderLock lock;
+    check_key_is_current();
     // The sealed text always uses LF, so the same file opens on every platform.
     QByteArray text = to_bytes(json::dump_indented_secret(value, indent, "\n"));
     write_file(path, seal_text(storage_key(), text, name_of(path)));

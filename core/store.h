@@ -63,10 +63,19 @@ QByteArray open_sealed_text(const QString& path, const crypto::Key& key);
 // Plain JSON text sealed for the file named `file_name`; the text is wiped once sealed.
 QByteArray seal_text(const crypto::Key& key, QByteArray& text, const QString& file_name);
 
-// The storage key held in memory between an unlock and the next login window.
+// The storage key held in memory between an unlock and the next login window, with the salt of
+// config.json it belongs to: once another process changes the password (or wipes the vault), the
+// folder's salt differs and this process must write nothing sealed.
 bool has_storage_key();
 const crypto::Key& storage_key(); // throws StoreError when none is held
+void hold_storage_key(const crypto::Key& key, const QString& salt);
+// Bound to the folder's salt as it stands now (set-ups that made the folder themselves).
 void hold_storage_key(const crypto::Key& key);
 void forget_storage_key();
+// The `salt` text of config.json; "" when the file or the member is missing or not text.
+QString folder_salt();
+// A StoreError of kind stale_key when the held key's salt is no longer the folder's; one of kind
+// failure when no key is held. Called under the FolderLock before every sealed write.
+void check_key_is_current();
 
 } // namespace core::store

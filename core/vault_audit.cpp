@@ -1,6 +1,7 @@
 #include "core/vault_audit.h"
 
 #include "core/clock.h"
+#include "core/folder_lock.h"
 #include "core/store.h"
 #include "core/vault_settings.h"
 
@@ -9,7 +10,7 @@
 namespace core::vault {
 
 void add_audit(const QString& action, const QString& detail) {
-    _ensure_dir();
+    const store::FolderLock lock;
     Json records = _load_audit();
     records.insert(records.begin(), Json{{"action", json::to_utf8(action)},
                                          {"detail", json::to_utf8(detail)},

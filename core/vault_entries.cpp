@@ -2,6 +2,9 @@
 
 #include "core/clock.h"
 #include "core/crypto.h"
+#include "core/deletions.h"
+#include "core/entry_ids.h"
+#include "core/folder_lock.h"
 #include "core/json_fields.h"
 #include "core/store.h"
 #include "core/store_lists.h"
@@ -15,7 +18,7 @@ namespace core::vault {
 namespace {
 const QString ARROW_TO_VAULT = QStringLiteral(" \u2192 vault:");
 
-// Every element must be an object: the index operations edit them in place.
+// Every element must be an object: the actions edit them in place.
 Json read_entries() {
     Json entries = store::read_sealed_list(VAULT_FILE());
     for (const auto& entry : entries)
@@ -24,25 +27,65 @@ Json read_entries() {
     return entries;
 }
 
-bool in_range(const Json& entries, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < entries.size();
-}
-
 // The site as the trail names it; "?" for an entry that has none.
 QString site_of(const Json& entry) {
     return json::text(entry, "site", QStringLiteral("?"));
 }
+
+// Where the entry with `id` stands, and whether it is still what the caller showed.
+struct Located {
+    EntryOutcome outcome = EntryOutcome::gone;
+    std::size_t position = 0;
+};
+
+Located locate(const Json& entries, const QString& id, const Json& shown) {
+    const std::string wanted = json::to_utf8(id);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (json::text_equals(entries[i], "id", wanted))
+            return {entries[i] == shown ? EntryOutcome::done : EntryOutcome::changed, i};
+    return {};
+}
+
+// Entries of earlier versions gain `vault_id`, then `id` and `changed`.
+bool migrated(Json& entries) {
+    bool changed = false;
+    for (auto& entry : entries) {
+        if (!entry.contains("vault_id")) {
+            entry["vault_id"] = json::to_utf8(DEFAULT_VAULT_ID);
+            changed = true;
+        }
+    }
+    return entry_ids::migrate(entries) || changed;
+}
 } // namespace
+
+QString outcome_message(EntryOutcome outcome) {
+    switch (outcome) {
+    case EntryOutcome::done:
+        return {};
+    case EntryOutcome::gone:
+        return QStringLiteral("This entry was deleted elsewhere; the list has been refreshed.");
+    case EntryOutcome::changed:
+        return QStringLiteral("This entry was changed elsewhere after it was shown here, so nothing was "
+                              "changed. The list has been refreshed: look at the entry again and retry.");
+    }
+    return {};
+}
 
 Vault::Vault() {
     _ensure_dir();
     _ensure_default_group();
-    if (!QFile::exists(VAULT_FILE()))
-        _write(Json::array());
+    if (!QFile::exists(VAULT_FILE())) {
+        const store::FolderLock lock;
+        // Another window may have made it since the look above.
+        if (!QFile::exists(VAULT_FILE()))
+            _write(Json::array());
+    }
     migrate_legacy();
 }
 
 void Vault::_write(const Json& entries) const {
+    const store::FolderLock lock;
     _ensure_dir();
     // The entry file goes first: a failed digest write then shows up as a failed integrity check.
     store::write_sealed(VAULT_FILE(), entries, 4);
@@ -53,75 +96,95 @@ Json Vault::load() const {
     return read_entries();
 }
 
-std::vector<IndexedEntry> Vault::load_by_group(const QString& vault_id) const {
-    const Json entries = read_entries();
+Json Vault::load_by_group(const QString& vault_id) const {
     const std::string wanted = json::to_utf8(vault_id);
     const bool wants_default = vault_id == DEFAULT_VAULT_ID;
-    std::vector<IndexedEntry> found;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Json& entry = entries[i];
+    Json found = Json::array();
+    for (auto& entry : read_entries())
         if (entry.contains("vault_id") ? json::text_equals(entry, "vault_id", wanted) : wants_default)
-            found.push_back({static_cast<int>(i), entry});
-    }
+            found.push_back(std::move(entry));
     return found;
 }
 
 void Vault::save_entry(const QString& site, const QString& username, const QString& password,
                        const QString& vault_id) const {
+    const store::FolderLock lock;
     Json entries = read_entries();
-    entries.push_back(Json{{"site", json::to_utf8(site)},
-                           {"username", json::to_utf8(username)},
-                           {"password", json::to_utf8(password)},
-                           {"vault_id", json::to_utf8(vault_id)},
-                           {"created", clock::now_seconds()}});
+    const qint64 now = clock::now_seconds();
+    Json entry{{"site", json::to_utf8(site)},
+               {"username", json::to_utf8(username)},
+               {"password", json::to_utf8(password)},
+               {"vault_id", json::to_utf8(vault_id)},
+               {"created", now}};
+    entry_ids::add_identity(entry, entry_ids::new_id(), now);
+    entries.push_back(std::move(entry));
     _write(entries);
     add_audit(QStringLiteral("SAVE"), site + ARROW_TO_VAULT + vault_id);
 }
 
-void Vault::update_entry(int index, const QString& site, const QString& username,
-                         const QString& password) const {
+FoundEntry Vault::find_entry(const QString& id, const Json& shown) const {
     Json entries = read_entries();
-    if (!in_range(entries, index))
-        return;
-    Json& entry = entries[static_cast<std::size_t>(index)];
-    entry["site"] = json::to_utf8(site);
-    entry["username"] = json::to_utf8(username);
-    entry["password"] = json::to_utf8(password);
+    const Located at = locate(entries, id, shown);
+    if (at.outcome == EntryOutcome::gone)
+        return {};
+    return {at.outcome, std::move(entries[at.position])};
+}
+
+EntryOutcome Vault::update_entry(const QString& id, const Json& shown, const QString& site,
+                                 const QString& username, const QString& password) const {
+    const store::FolderLock lock;
+    Json entries = read_entries();
+    const Located at = locate(entries, id, shown);
+    if (at.outcome != EntryOutcome::done)
+        return at.outcome;
+    Json& entry = entries[at.position];
+    const qint64 now = clock::now_seconds();
+    entry_ids::set_field(entry, "site", json::to_utf8(site), now);
+    entry_ids::set_field(entry, "username", json::to_utf8(username), now);
+    entry_ids::set_field(entry, "password", json::to_utf8(password), now);
     _write(entries);
     add_audit(QStringLiteral("EDIT"), site);
+    return EntryOutcome::done;
 }
 
-void Vault::move_entry(int index, const QString& new_vault_id) const {
+EntryOutcome Vault::move_entry(const QString& id, const Json& shown, const QString& new_vault_id) const {
+    const store::FolderLock lock;
     Json entries = read_entries();
-    if (!in_range(entries, index))
-        return;
-    Json& entry = entries[static_cast<std::size_t>(index)];
+    const Located at = locate(entries, id, shown);
+    if (at.outcome != EntryOutcome::done)
+        return at.outcome;
+    Json& entry = entries[at.position];
     const QString site = site_of(entry);
-    entry["vault_id"] = json::to_utf8(new_vault_id);
+    entry_ids::set_field(entry, "vault_id", json::to_utf8(new_vault_id), clock::now_seconds());
     _write(entries);
     add_audit(QStringLiteral("MOVE"), site + ARROW_TO_VAULT + new_vault_id);
+    return EntryOutcome::done;
 }
 
-void Vault::delete_entry(int index) const {
+EntryOutcome Vault::delete_entry(const QString& id, const Json& shown) const {
+    const store::FolderLock lock;
     Json entries = read_entries();
-    if (!in_range(entries, index))
-        return;
-    const QString site = site_of(entries[static_cast<std::size_t>(index)]);
-    entries.erase(static_cast<std::size_t>(index));
+    const Located at = locate(entries, id, shown);
+    if (at.outcome != EntryOutcome::done)
+        return at.outcome;
+    const QString site = site_of(entries[at.position]);
+    // Recorded first: should the entry file's write fail, a record of a deletion that did not
+    // happen loses nothing, while a deletion without its record could come back from a copy.
+    deletions::record(deletions::Kind::entry, {json::to_utf8(id)});
+    entries.erase(at.position);
     _write(entries);
     add_audit(QStringLiteral("DELETE"), site);
+    return EntryOutcome::done;
 }
 
 void Vault::migrate_legacy() const {
+    // Looked at without the lock first: the usual start has nothing to migrate and writes nothing.
     Json entries = read_entries();
-    bool changed = false;
-    for (auto& entry : entries) {
-        if (!entry.contains("vault_id")) {
-            entry["vault_id"] = json::to_utf8(DEFAULT_VAULT_ID);
-            changed = true;
-        }
-    }
-    if (changed)
+    if (!migrated(entries))
+        return;
+    const store::FolderLock lock;
+    entries = read_entries();
+    if (migrated(entries))
         _write(entries);
 }
 
@@ -132,6 +195,7 @@ QString _vault_hash(const Json& entries) {
 }
 
 void update_integrity_hash(const Json& entries) {
+    const store::FolderLock lock;
     Json settings = _load_config();
     settings["vault_integrity_hash"] = json::to_utf8(_vault_hash(entries));
     _save_config(settings);

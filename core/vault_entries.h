@@ -5,15 +5,9 @@
 
 #include <QString>
 #include <optional>
-#include <vector>
 
 // The entry store vault.json, its integrity digest, import and export.
 namespace core::vault {
-
-struct IndexedEntry {
-    int index = 0;
-    Json entry;
-};
 
 struct ImportResult {
     int imported = 0;
@@ -21,21 +15,41 @@ struct ImportResult {
     std::optional<QString> error;
 };
 
-// Entries are addressed by their position in the whole list; an index out of range (negative
-// included) makes update_entry, move_entry and delete_entry do nothing. Reads of a vault.json
-// that does not open or parse throw StoreError.
+// What became of an action on one entry. Only `done` wrote anything.
+enum class EntryOutcome {
+    done,
+    gone,    // no entry has that id any more (deleted in another window or on another device)
+    changed, // the entry differs from what the caller showed (changed elsewhere meanwhile)
+};
+
+// The entry with an id as it stands now, when the outcome is done or changed.
+struct FoundEntry {
+    EntryOutcome outcome = EntryOutcome::gone;
+    Json entry;
+};
+
+// What to tell the user when an action did not happen; empty for done. The caller shows it and
+// reads the list again.
+QString outcome_message(EntryOutcome outcome);
+
+// Entries are named by their `id` (see entry_ids.h); every action takes the entry as the caller
+// showed it and acts only when the stored one is still exactly that. Reads of a vault.json that
+// does not open or parse throw StoreError.
 class Vault {
 public:
     Vault();
 
     void _write(const Json& entries) const;
     Json load() const;
-    std::vector<IndexedEntry> load_by_group(const QString& vault_id) const;
+    // The entries of a vault, in file order; a missing `vault_id` counts as DEFAULT_VAULT_ID.
+    Json load_by_group(const QString& vault_id) const;
     void save_entry(const QString& site, const QString& username, const QString& password,
                     const QString& vault_id = DEFAULT_VAULT_ID) const;
-    void update_entry(int index, const QString& site, const QString& username, const QString& password) const;
-    void move_entry(int index, const QString& new_vault_id) const;
-    void delete_entry(int index) const;
+    FoundEntry find_entry(const QString& id, const Json& shown) const;
+    EntryOutcome update_entry(const QString& id, const Json& shown, const QString& site, const QString& username,
+                              const QString& password) const;
+    EntryOutcome move_entry(const QString& id, const Json& shown, const QString& new_vault_id) const;
+    EntryOutcome delete_entry(const QString& id, const Json& shown) const;
     void migrate_legacy() const;
 
     bool export_json(const QString& path) const;

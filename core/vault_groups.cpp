@@ -2,6 +2,9 @@
 
 #include "core/clock.h"
 #include "core/crypto.h"
+#include "core/deletions.h"
+#include "core/entry_ids.h"
+#include "core/folder_lock.h"
 #include "core/json_fields.h"
 #include "core/store.h"
 #include "core/store_lists.h"
@@ -11,12 +14,17 @@
 namespace core::vault {
 
 namespace {
+// A vault's `changed` follows the keys it has always had; a vault of an earlier version without
+// one counts as changed when it was made.
+Json new_group(const QString& id, const QString& name, const QString& description, const QString& avatar) {
+    const qint64 now = clock::now_seconds();
+    return Json{{"id", json::to_utf8(id)},          {"name", json::to_utf8(name)},
+                {"description", json::to_utf8(description)}, {"avatar", json::to_utf8(avatar)},
+                {"created", now},                   {"changed", now}};
+}
+
 Json reserved_group() {
-    return Json{{"id", json::to_utf8(DEFAULT_VAULT_ID)},
-                {"name", json::to_utf8(DEFAULT_VAULT_NAME)},
-                {"description", json::to_utf8(DEFAULT_VAULT_DESCRIPTION)},
-                {"avatar", json::to_utf8(DEFAULT_VAULT_AVATAR)},
-                {"created", clock::now_seconds()}};
+    return new_group(DEFAULT_VAULT_ID, DEFAULT_VAULT_NAME, DEFAULT_VAULT_DESCRIPTION, DEFAULT_VAULT_AVATAR);
 }
 
 bool has_id(const Json& groups, const std::string& id) {
@@ -49,6 +57,10 @@ void _save_groups(const Json& groups) {
 Json _ensure_default_group() {
     Json groups = _load_groups();
     if (has_id(groups, json::to_utf8(DEFAULT_VAULT_ID)))
+        return groups; // the usual case takes no lock and writes nothing
+    const store::FolderLock lock;
+    groups = _load_groups();
+    if (has_id(groups, json::to_utf8(DEFAULT_VAULT_ID)))
         return groups;
     groups.insert(groups.begin(), reserved_group());
     _save_groups(groups);
@@ -60,12 +72,9 @@ Json get_all_groups() {
 }
 
 Json create_group(const QString& name, const QString& description, const QString& avatar) {
+    const store::FolderLock lock;
     Json groups = get_all_groups();
-    Json group{{"id", json::to_utf8(crypto::random_hex(8))},
-               {"name", json::to_utf8(name.trimmed())},
-               {"description", json::to_utf8(description.trimmed())},
-               {"avatar", json::to_utf8(avatar)},
-               {"created", clock::now_seconds()}};
+    Json group = new_group(crypto::random_hex(8), name.trimmed(), description.trimmed(), avatar);
     groups.push_back(group);
     _save_groups(groups);
     return group;
@@ -73,6 +82,7 @@ Json create_group(const QString& name, const QString& description, const QString
 
 void update_group(const QString& id, const std::optional<QString>& name,
                   const std::optional<QString>& description, const std::optional<QString>& avatar) {
+    const store::FolderLock lock;
     Json groups = _load_groups();
     const std::string wanted = json::to_utf8(id);
     for (auto& group : groups) {
@@ -84,6 +94,7 @@ void update_group(const QString& id, const std::optional<QString>& name,
             group["description"] = json::to_utf8(description->trimmed());
         if (avatar)
             group["avatar"] = json::to_utf8(*avatar);
+        group["changed"] = clock::now_seconds();
         break;
     }
     _save_groups(groups);
@@ -95,15 +106,18 @@ void delete_group(const QString& id) {
     const std::string doomed = json::to_utf8(id);
     const std::string fallback = json::to_utf8(DEFAULT_VAULT_ID);
 
-    // Entries keep their positions, so indexes held by the window stay valid.
+    const store::FolderLock lock;
     const Vault vault;
+    Json groups = _load_groups();
+    if (has_id(groups, doomed))
+        deletions::record(deletions::Kind::vault, {doomed});
     Json entries = vault.load();
+    const qint64 now = clock::now_seconds();
     for (auto& entry : entries)
         if (json::text_equals(entry, "vault_id", doomed))
-            entry["vault_id"] = fallback;
+            entry_ids::set_field(entry, "vault_id", fallback, now);
     vault._write(entries);
 
-    Json groups = _load_groups();
     Json kept = Json::array();
     for (auto& group : groups)
         if (!json::text_equals(group, "id", doomed))

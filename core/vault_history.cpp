@@ -1,6 +1,7 @@
 #include "core/vault_history.h"
 
 #include "core/clock.h"
+#include "core/folder_lock.h"
 #include "core/json_fields.h"
 #include "core/store.h"
 #include "core/store_lists.h"
@@ -11,7 +12,7 @@
 namespace core::vault {
 
 void add_to_history(const QString& password) {
-    _ensure_dir();
+    const store::FolderLock lock;
     Json history = load_history();
     const std::string text = json::to_utf8(password);
     // Only the newest element is compared, so one password may stand in the list twice.

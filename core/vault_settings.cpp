@@ -2,6 +2,8 @@
 
 #include "core/clock.h"
 #include "core/crypto.h"
+#include "core/deletions.h"
+#include "core/folder_lock.h"
 #include "core/password_change.h"
 #include "core/store.h"
 
@@ -100,25 +102,34 @@ bool has_master_password() {
 }
 
 void set_master_password(const QString& password) {
+    _load_config(); // a damaged file fails here, before the slow derivations
+    const QString salt = crypto::random_hex(32);
+    const QString hash = _hash_password(password, salt);
+    const crypto::Key new_key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
+
+    const store::FolderLock lock;
     Json settings = _load_config();
-    // Without the key of the present password its files could never be re-sealed: a new salt
-    // would lose them. Only the wipe starts again over them.
-    if (!store::has_storage_key() && !json::text(settings, "salt").isEmpty() && sealed_files_exist())
+    if (store::has_storage_key()) {
+        // A key the folder has moved on from opens none of its files: re-sealing with it would
+        // leave them under a salt that is gone.
+        store::check_key_is_current();
+    } else if (!json::text(settings, "salt").isEmpty() && sealed_files_exist()) {
+        // Without the key of the present password its files could never be re-sealed: a new salt
+        // would lose them. Only the wipe starts again over them.
         throw StoreError(
             QStringLiteral("The data folder holds files sealed under the present master password. "
                            "Unlock it, or wipe the vault to start again."));
-    const QString salt = crypto::random_hex(32);
-    settings["password_hash"] = json::to_utf8(_hash_password(password, salt));
+    }
+    settings["password_hash"] = json::to_utf8(hash);
     settings["salt"] = json::to_utf8(salt);
     settings["failed_attempts"] = 0;
     settings["lockout_until"] = 0;
 
-    const crypto::Key new_key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
     if (store::has_storage_key()) {
         change_storage_key(settings, store::storage_key(), new_key);
     } else {
         _save_config(settings);
-        store::hold_storage_key(new_key);
+        store::hold_storage_key(new_key, salt);
     }
 }
 
@@ -140,16 +151,21 @@ VerifyResult verify_master_password(const QString& password) {
     if (same_text(_hash_password(password, salt), json::to_utf8(stored_hash))) {
         // Written only when something changes, so a read-only copy of the folder still opens.
         if (integer_setting(settings, "failed_attempts", 0) != 0 || lockout_until != 0.0) {
+            const store::FolderLock lock;
+            settings = _load_config();
             settings["failed_attempts"] = 0;
             settings["lockout_until"] = 0;
             _save_config(settings);
         }
         const crypto::Key key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
-        store::hold_storage_key(key);
+        store::hold_storage_key(key, salt);
         finish_interrupted_change(key);
         return {true, QString(), 0};
     }
 
+    // Counted on the file as it stands now: another window may have counted meanwhile.
+    const store::FolderLock lock;
+    settings = _load_config();
     const qint64 attempts =
         std::min(integer_setting(settings, "failed_attempts", 0), qint64{MAX_ATTEMPTS}) + 1;
     settings["failed_attempts"] = attempts;
@@ -188,6 +204,7 @@ int get_auto_lock_minutes() {
 }
 
 void set_auto_lock_minutes(int minutes) {
+    const store::FolderLock lock;
     Json settings = _load_config();
     settings["auto_lock_minutes"] = minutes;
     _save_config(settings);
@@ -200,7 +217,12 @@ bool get_auto_clear_clipboard() {
 }
 
 void wipe_all() {
-    for (const QString& path : {VAULT_FILE(), VAULTGROUPS_FILE(), CONFIG_FILE(), HISTORY_FILE()}) {
+    if (!QFileInfo(store::data_dir()).isDir())
+        return;
+    const store::FolderLock lock;
+    // The deletion record goes with the entries it speaks of.
+    for (const QString& path :
+         {VAULT_FILE(), deletions::DELETED_FILE(), VAULTGROUPS_FILE(), CONFIG_FILE(), HISTORY_FILE()}) {
         QFile file(path);
         if (file.exists() && !file.remove())
             throw StoreError(

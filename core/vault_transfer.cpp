@@ -1,4 +1,6 @@
 #include "core/clock.h"
+#include "core/entry_ids.h"
+#include "core/folder_lock.h"
 #include "core/store.h"
 #include "core/vault_entries.h"
 #include "core/vault_groups.h"
@@ -64,6 +66,18 @@ Json kept_value(const Json& entry, const char* key, Json fallback, std::size_t n
     return *found;
 }
 
+// The file's id when it is one and no entry here holds it yet, else a new one.
+std::string import_id(const Json& entry, std::set<std::string>& held) {
+    const auto found = entry.find("id");
+    if (found != entry.end() && entry_ids::is_id(*found) && held.insert(found->get<std::string>()).second)
+        return found->get<std::string>();
+    std::string id;
+    do
+        id = entry_ids::new_id();
+    while (!held.insert(id).second);
+    return id;
+}
+
 std::string stored_text(const Json& entry, const char* key) {
     const auto found = entry.find(key);
     return found != entry.end() && found->is_string() ? found->get_ref<const std::string&>() : std::string();
@@ -90,10 +104,15 @@ ImportResult Vault::import_json(const QString& path) const {
         const Json document = store::read_json_file(path);
         const Json& incoming = entries_of(document);
 
+        const store::FolderLock lock;
         Json entries = load();
         std::set<EntryKey> known;
-        for (const auto& entry : entries)
+        std::set<std::string> held_ids;
+        for (const auto& entry : entries) {
             known.emplace(stored_text(entry, "site"), stored_text(entry, "username"));
+            held_ids.insert(stored_text(entry, "id"));
+        }
+        const qint64 now = clock::now_seconds();
 
         ImportResult result;
         for (std::size_t i = 0; i < incoming.size(); ++i) {
@@ -106,7 +125,8 @@ ImportResult Vault::import_json(const QString& path) const {
             }
             Json added{{"site", key.first}, {"username", key.second}, {"password", json::to_utf8(password)}};
             added["vault_id"] = kept_value(entry, "vault_id", json::to_utf8(DEFAULT_VAULT_ID), i + 1);
-            added["created"] = kept_value(entry, "created", clock::now_seconds(), i + 1);
+            added["created"] = kept_value(entry, "created", now, i + 1);
+            entry_ids::add_identity(added, import_id(entry, held_ids), now);
             entries.push_back(std::move(added));
             known.insert(std::move(key));
             ++result.imported;

@@ -119,6 +119,33 @@ private slots:
         QVERIFY(ui::keyboard_focus::mark_of(QApplication::focusWidget()));
     }
 
+    // The master password was changed in another window: the first sealed write here finds its
+    // key stale, writes nothing, locks, and the login says why.
+    void a_key_gone_stale_locks_and_says_so() {
+        Unlocked window;
+        window.main->generate(); // a history file sealed under the key held now
+        const QByteArray history = testing_support::raw_file(QStringLiteral("history.json"));
+        core::Json settings = core::vault::_load_config();
+        settings["salt"] = std::string(64, 'b'); // what a change elsewhere writes
+        core::vault::_save_config(settings);
+
+        auto told = when_modal<ui::MessageDialog>(
+            [](ui::MessageDialog* message) {
+                QVERIFY(message->text().contains(QLatin1String("changed in another window")));
+                QVERIFY(qobject_cast<ui::LoginWindow*>(message->parentWidget()));
+                testing_support::button_with_text(message, QStringLiteral("OK"))->click();
+            },
+            QStringLiteral("Password Changed"));
+        testing_support::StderrCapture errors;
+        window.main->generate();
+        QVERIFY(told.wait());
+        QCOMPARE(testing_support::raw_file(QStringLiteral("history.json")), history);
+        QVERIFY(!window.session.main_window());
+        QTRY_VERIFY(window.main.isNull());
+        QVERIFY(window.session.login_window() && window.session.login_window()->isVisible());
+        QVERIFY(!core::store::has_storage_key());
+    }
+
     // A second start asks for the window: a minimised one comes back, locked or not.
     void bring_to_front_restores_the_window_showing() {
         Unlocked window;

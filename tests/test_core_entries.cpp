@@ -1,8 +1,11 @@
+#include "core/deletions.h"
+#include "core/entry_ids.h"
 #include "core/vault.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using core::Json;
 using namespace core::vault;
@@ -74,109 +77,184 @@ private slots:
         save_three(vault);
         const Json entries = vault.load();
         QCOMPARE(sites(entries), (QStringList{"a.com", "b.com", "c.com"}));
+        const std::string id = entries[1].value("id", "");
+        QVERIFY(core::vault::entry_ids::is_id(entries[1]["id"]));
         QCOMPARE(entries[1].dump(), Json::parse(R"({"site": "b.com", "username": "bob", "password": "pb",
-                                                     "vault_id": "not_stored_yet", "created": 1766260001})")
+                                                     "vault_id": "not_stored_yet", "created": 1766260001,
+                                                     "id": ")" + id + R"(", "changed": {"site": 1766260001,
+                                                     "username": 1766260001, "password": 1766260001,
+                                                     "vault_id": 1766260001}})")
                                         .dump());
+        QVERIFY(entries[0]["id"] != entries[1]["id"] && entries[1]["id"] != entries[2]["id"]);
         QCOMPARE(last_audit(), QStringLiteral("SAVE|c.com \u2192 vault:home"));
         QCOMPARE(_load_audit().size(), std::size_t(3));
         QCOMPARE(stored_digest(), _vault_hash(entries));
-        const auto work = vault.load_by_group("work");
-        QCOMPARE(work.size(), std::size_t(1));
-        QCOMPARE(work[0].index, 0);
+        QCOMPARE(sites(vault.load_by_group("work")), QStringList{"a.com"});
     }
 
-    void index_operations_in_and_out_of_range_data() {
+    // The row shows b.com; meanwhile the file changes underneath. The action reaches b.com or
+    // nothing, never whatever now stands where b.com stood.
+    void actions_by_id_data() {
         QTest::addColumn<QString>("operation");
-        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("expected_sites");
         QTest::addColumn<QString>("audit");
-        const QStringList unchanged{"a.com", "b.com", "c.com"};
+        const int done = int(EntryOutcome::done), gone = int(EntryOutcome::gone),
+                  changed = int(EntryOutcome::changed);
         for (const char* op : {"update", "move", "delete"}) {
-            for (int index : {-1, 3, 42})
-                QTest::addRow("%s %d", op, index) << QString(op) << index << unchanged << QString();
+            QTest::addRow("%s, b.com deleted elsewhere", op)
+                << QString(op) << "deleted" << gone << QStringList{"a.com", "c.com"} << QString();
+            QTest::addRow("%s, b.com's password changed elsewhere", op)
+                << QString(op) << "edited" << changed << QStringList{"a.com", "b.com", "c.com"} << QString();
         }
-        QTest::newRow("update 1") << "update" << 1 << QStringList{"a.com", "new.com", "c.com"}
-                                  << "EDIT|new.com";
-        QTest::newRow("move 2") << "move" << 2 << unchanged << "MOVE|c.com \u2192 vault:elsewhere";
-        QTest::newRow("delete 0") << "delete" << 0 << QStringList{"b.com", "c.com"} << "DELETE|a.com";
+        QTest::newRow("update, list reordered") << "update" << "reordered" << done
+                                                << QStringList{"c.com", "new.com", "a.com"} << "EDIT|new.com";
+        QTest::newRow("move, list reordered") << "move" << "reordered" << done
+                                              << QStringList{"c.com", "b.com", "a.com"}
+                                              << "MOVE|b.com \u2192 vault:elsewhere";
+        QTest::newRow("delete, list reordered")
+            << "delete" << "reordered" << done << QStringList{"c.com", "a.com"} << "DELETE|b.com";
+        QTest::newRow("delete, nothing meanwhile")
+            << "delete" << "nothing" << done << QStringList{"a.com", "c.com"} << "DELETE|b.com";
     }
-    void index_operations_in_and_out_of_range() {
+    void actions_by_id() {
         QFETCH(QString, operation);
-        QFETCH(int, index);
+        QFETCH(QString, meanwhile);
+        QFETCH(int, outcome);
         QFETCH(QStringList, expected_sites);
         QFETCH(QString, audit);
         testing_support::TestHome home;
         testing_support::hold_test_key();
         const Vault vault;
         save_three(vault);
+        const Json shown = vault.load()[1];
+        const QString id = core::json::text(shown, "id");
+
+        Json entries = vault.load();
+        if (meanwhile == "reordered")
+            std::reverse(entries.begin(), entries.end());
+        else if (meanwhile == "deleted")
+            entries.erase(1);
+        else if (meanwhile == "edited")
+            entries[1]["password"] = "changed elsewhere";
+        vault._write(entries);
         const QByteArray entries_before = raw_file("vault.json");
         const QByteArray trail_before = raw_file("audit.json");
 
+        EntryOutcome result;
         if (operation == "update")
-            vault.update_entry(index, "new.com", "nu", "np");
+            result = vault.update_entry(id, shown, "new.com", "bob", "pb");
         else if (operation == "move")
-            vault.move_entry(index, "elsewhere");
+            result = vault.move_entry(id, shown, "elsewhere");
         else
-            vault.delete_entry(index);
+            result = vault.delete_entry(id, shown);
 
+        QCOMPARE(int(result), outcome);
         QCOMPARE(sites(vault.load()), expected_sites);
+        QCOMPARE(outcome_message(result).isEmpty(), result == EntryOutcome::done);
+        const FoundEntry found = vault.find_entry(id, shown);
         if (audit.isEmpty()) {
-            // Out of range: not even a rewrite (the sealed bytes would differ) and no record.
+            // Not done: not even a rewrite (the sealed bytes would differ) and no record.
             QCOMPARE(raw_file("vault.json"), entries_before);
             QCOMPARE(raw_file("audit.json"), trail_before);
+            QCOMPARE(int(found.outcome), outcome);
+            QVERIFY(!QFile::exists(core::deletions::DELETED_FILE()));
         } else {
             QCOMPARE(last_audit(), audit);
             QVERIFY(check_integrity());
+            const bool deleted = operation == "delete";
+            QCOMPARE(found.outcome, deleted ? EntryOutcome::gone : EntryOutcome::changed);
+            QCOMPARE(QFile::exists(core::deletions::DELETED_FILE()), deleted);
         }
     }
 
-    void edits_keep_other_keys_and_delete_shifts_indexes() {
+    void edits_keep_other_keys_and_stamp_what_changed() {
         testing_support::TestHome home;
         testing_support::hold_test_key();
-        const Vault vault;
+        testing_support::FakeClock clock(1766260500.0);
         put_raw_file("vault.json", R"([{"site": "a.com", "username": "u", "password": "p", "vault_id": "work",
                                         "created": 5, "note": {"z": 1}},
-                                       {"username": "nosite", "password": "p", "vault_id": "work", "created": 6},
-                                       {"site": "c.com", "username": "u", "password": "p", "vault_id": "x",
-                                        "created": 7}])");
-        vault.update_entry(0, "a2.com", "u2", "p2");
-        QCOMPARE(vault.load()[0].dump(),
-                 Json::parse(R"({"site": "a2.com", "username": "u2", "password": "p2", "vault_id": "work",
-                                 "created": 5, "note": {"z": 1}})")
-                     .dump());
-        vault.move_entry(1, "home");
+                                       {"username": "nosite", "password": "p", "vault_id": "work", "created": 6}])");
+        const Vault vault;
+        Json shown = vault.load()[0];
+        QCOMPARE(vault.update_entry(core::json::text(shown, "id"), shown, "a2.com", "u", "p2"), EntryOutcome::done);
+        const Json edited = vault.load()[0];
+        QCOMPARE(edited.dump(), Json::parse(R"({"site": "a2.com", "username": "u", "password": "p2",
+                                                "vault_id": "work", "created": 5, "note": {"z": 1},
+                                                "id": ")" + edited.value("id", "") + R"(",
+                                                "changed": {"site": 1766260500, "username": 5,
+                                                            "password": 1766260500, "vault_id": 5}})")
+                                    .dump());
+
+        shown = vault.load()[1];
+        const QString nosite = core::json::text(shown, "id");
+        QCOMPARE(vault.move_entry(nosite, shown, "home"), EntryOutcome::done);
         QCOMPARE(last_audit(), QStringLiteral("MOVE|? \u2192 vault:home"));
-
-        vault.delete_entry(0);
-        QCOMPARE(last_audit(), QStringLiteral("DELETE|a2.com"));
-        QCOMPARE(sites(vault.load()), (QStringList{"", "c.com"}));
-        const QByteArray after_delete = raw_file("vault.json");
-        vault.update_entry(2, "stale.com", "u", "p"); // the former index 2 is gone
-        QCOMPARE(raw_file("vault.json"), after_delete);
-
-        vault.delete_entry(0);
+        QCOMPARE(vault.load()[1]["changed"]["vault_id"], Json(1766260500));
+        shown = vault.load()[1];
+        QCOMPARE(vault.delete_entry(nosite, shown), EntryOutcome::done);
         QCOMPARE(last_audit(), QStringLiteral("DELETE|?"));
-        QCOMPARE(vault.load_by_group("x")[0].index, 0);
+        const Json records = core::deletions::load();
+        QCOMPARE(records.dump(), Json::parse(R"([{"kind": "entry", "id": ")" + nosite.toStdString() +
+                                             R"(", "deleted": 1766260500}])")
+                                     .dump());
     }
 
     void migration_writes_once() {
         testing_support::TestHome home;
         testing_support::hold_test_key();
-        put_raw_file("vault.json", R"([{"site": "a.com", "password": "p"},
+        put_raw_file("vault.json", R"([{"site": "a.com", "password": "p", "created": 7},
                                        {"site": "b.com", "password": "p", "vault_id": ""}])");
         QCOMPARE(Vault().load_by_group(DEFAULT_VAULT_ID).size(), std::size_t(1));
         QVERIFY(!raw_file("vault.json").startsWith('['));
-        QCOMPARE(testing_support::sealed_text("vault.json"),
-                 QByteArray("[\n    {\n        \"site\": \"a.com\",\n        \"password\": \"p\",\n"
-                            "        \"vault_id\": \"not_stored_yet\"\n    },\n"
-                            "    {\n        \"site\": \"b.com\",\n        \"password\": \"p\",\n"
-                            "        \"vault_id\": \"\"\n    }\n]"));
+        const Json entries = core::json::parse(testing_support::sealed_text("vault.json"));
+        const char* const first_keys[] = {"site", "password", "created", "vault_id", "id", "changed"};
+        std::size_t k = 0;
+        for (const auto& [key, value] : entries[0].items())
+            QCOMPARE(QString::fromStdString(key), QString(first_keys[k++]));
+        QCOMPARE(entries[0]["vault_id"], Json("not_stored_yet"));
+        QCOMPARE(entries[1]["vault_id"], Json(""));
+        // Change times of an entry from before they were kept: its creation, or 0 without one.
+        QCOMPARE(entries[0]["changed"], Json::parse(R"({"site": 7, "username": 7, "password": 7, "vault_id": 7})"));
+        QCOMPARE(entries[1]["changed"], Json::parse(R"({"site": 0, "username": 0, "password": 0, "vault_id": 0})"));
         QVERIFY(check_integrity());
         const QByteArray sealed = raw_file("vault.json");
         const QByteArray config = raw_file("config.json");
         const Vault again;
         QCOMPARE(raw_file("vault.json"), sealed);
         QCOMPARE(raw_file("config.json"), config);
+    }
+
+    // Two machines that migrate the same unedited file must agree on every id, or a later merge
+    // would see each entry twice; equal entries still get ids of their own.
+    void migrated_ids_agree_between_homes() {
+        const QByteArray old_file = R"([{"site": "a.com", "username": "u", "password": "one", "created": 1},
+                                        {"site": "a.com", "username": "u", "password": "two", "created": 1},
+                                        {"site": "a.com", "username": "u", "password": "one", "created": 1},
+                                        {"site": "b.com", "password": "p", "vault_id": "w", "created": 2,
+                                         "id": "00000000000000aa"},
+                                        {"site": "c.com", "password": "p", "id": "00000000000000aa"},
+                                        {"site": "d.com", "password": "p", "id": 12}])";
+        const auto ids_after_migration = [](const QByteArray& file) {
+            testing_support::TestHome home;
+            testing_support::hold_test_key();
+            put_raw_file("vault.json", file);
+            QStringList ids;
+            for (const auto& entry : Vault().load())
+                ids << core::json::text(entry, "id");
+            return ids;
+        };
+        const QStringList here = ids_after_migration(old_file);
+        QCOMPARE(ids_after_migration(old_file), here);
+        QCOMPARE(QSet<QString>(here.begin(), here.end()).size(), here.size());
+        for (const QString& id : here)
+            QVERIFY(entry_ids::is_id(core::json::to_utf8(id)));
+        QCOMPARE(here[3], QStringLiteral("00000000000000aa")); // an id it had stays
+        // The password is no part of an id: an entry whose password differs migrates alike.
+        QByteArray other_passwords = old_file;
+        other_passwords.replace("\"two\"", "\"three\"").replace("\"one\"", "\"four\"");
+        QCOMPARE(ids_after_migration(other_passwords), here);
     }
 
     void load_by_group_counts_missing_vault_id_as_reserved() {
@@ -186,10 +264,7 @@ private slots:
         put_raw_file("vault.json",
                      R"([{"site": "a"}, {"site": "b", "vault_id": "w"}, {"site": "c", "vault_id": null},
                                        {"site": "d", "vault_id": "not_stored_yet"}])");
-        const auto reserved = vault.load_by_group(DEFAULT_VAULT_ID);
-        QCOMPARE(reserved.size(), std::size_t(2));
-        QCOMPARE(reserved[0].index, 0);
-        QCOMPARE(reserved[1].index, 3);
+        QCOMPARE(sites(vault.load_by_group(DEFAULT_VAULT_ID)), (QStringList{"a", "d"}));
     }
 
     void integrity_follows_hand_edits_and_writes() {
@@ -212,7 +287,8 @@ private slots:
         vault.save_entry("c.com", "u", "p");
         put_raw_file("vault.json", older);
         QVERIFY(!check_integrity());
-        vault.delete_entry(0);
+        const Json first = vault.load()[0];
+        vault.delete_entry(core::json::text(first, "id"), first);
         QVERIFY(check_integrity());
 
         // A digest changed by hand.
@@ -242,7 +318,7 @@ private slots:
         const QByteArray config = raw_file("config.json");
         QVERIFY_THROWS_EXCEPTION(core::StoreError, vault.load());
         QVERIFY_THROWS_EXCEPTION(core::StoreError, vault.save_entry("b.com", "u", "p"));
-        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault.delete_entry(0));
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault.delete_entry("0123456789abcdef", Json::object()));
         QVERIFY_THROWS_EXCEPTION(core::StoreError, Vault());
         QCOMPARE(raw_file("vault.json"), content);
         QCOMPARE(raw_file("config.json"), config);

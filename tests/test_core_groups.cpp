@@ -1,3 +1,4 @@
+#include "core/deletions.h"
 #include "core/vault.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
@@ -54,7 +55,8 @@ private slots:
                                       {"name", "Not Stored Yet"},
                                       {"description", "Passwords not yet assigned to a vault"},
                                       {"avatar", "\xF0\x9F\x93\xA6"},
-                                      {"created", 1766260000}}));
+                                      {"created", 1766260000},
+                                      {"changed", 1766260000}}));
             QVERIFY(raw_file("vaultgroups.json").contains(R"("avatar": "\ud83d\udce6")"));
         }
     }
@@ -67,6 +69,7 @@ private slots:
         QCOMPARE(core::json::text(group, "description"), QStringLiteral("team things"));
         QCOMPARE(core::json::text(group, "avatar"), DEFAULT_GROUP_AVATAR);
         QCOMPARE(group["created"], Json(1766260042));
+        QCOMPARE(group["changed"], Json(1766260042));
         QVERIFY(QRegularExpression("^[0-9a-f]{16}$").match(core::json::text(group, "id")).hasMatch());
         const Json second = create_group("Work", {}, DEFAULT_AVATARS().at(1));
         QCOMPARE(ids_of(get_all_groups()), (QStringList{"not_stored_yet", core::json::text(group, "id"),
@@ -77,6 +80,7 @@ private slots:
 
     void update_group_changes_only_given_fields() {
         testing_support::TestHome home;
+        testing_support::FakeClock clock(1766260077.0);
         put_raw_file("vaultgroups.json", TWO_VAULTS);
         update_group("bbbb", std::nullopt, std::nullopt, QStringLiteral("z"));
         update_group("aaaa", QStringLiteral("  Office "), QStringLiteral(" desk "));
@@ -86,7 +90,8 @@ private slots:
         QCOMPARE(groups[0]["avatar"], Json("x"));
         QCOMPARE(
             groups[1],
-            (Json{{"id", "bbbb"}, {"name", "Home"}, {"description", ""}, {"avatar", "z"}, {"created", 2}}));
+            (Json{{"id", "bbbb"}, {"name", "Home"}, {"description", ""}, {"avatar", "z"}, {"created", 2},
+                  {"changed", 1766260077}}));
     }
 
     void update_group_unknown_id_on_missing_file_writes_empty_list() {
@@ -110,13 +115,15 @@ private slots:
         QCOMPARE(ids_of(get_all_groups()), (QStringList{"not_stored_yet", home_id}));
         const auto moved = vault.load_by_group(DEFAULT_VAULT_ID);
         QCOMPARE(moved.size(), std::size_t(3));
-        const int expected_indexes[] = {0, 2, 3};
         const char* expected_sites[] = {"a.com", "c.com", "d.com"};
-        for (std::size_t i = 0; i < moved.size(); ++i) {
-            QCOMPARE(moved[i].index, expected_indexes[i]);
-            QCOMPARE(moved[i].entry["site"], Json(expected_sites[i]));
-        }
+        for (std::size_t i = 0; i < moved.size(); ++i)
+            QCOMPARE(moved[i]["site"], Json(expected_sites[i]));
+        // The entries keep their places, and the vault's deletion is recorded.
         QCOMPARE(vault.load()[1]["vault_id"], Json(home_id.toStdString()));
+        const Json records = core::deletions::load();
+        QCOMPARE(records.size(), std::size_t(1));
+        QCOMPARE(records[0]["kind"], Json("vault"));
+        QCOMPARE(records[0]["id"], Json(work.toStdString()));
         QVERIFY(check_integrity());
     }
 

@@ -137,7 +137,10 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(core::StoreError, vault::get_auto_clear_clipboard());
         QCOMPARE(read_raw(vault::CONFIG_FILE()), content);
         QVERIFY(!core::store::has_storage_key());
-        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"config.json"});
+        // Only the data folder's lock file beside it, which holds nothing.
+        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{".lock", "config.json"}));
+        QCOMPARE(read_raw(home.data_file(".lock")), QByteArray());
     }
 
     void getters_defaults_and_unknown_keys_survive() {
@@ -207,10 +210,10 @@ private slots:
     void wipe_all_leaves_notes_and_logs() {
         testing_support::TestHome home;
         vault::set_master_password(QStringLiteral("pw"));
-        const QStringList wiped{"vault.json", "vaultgroups.json", "config.json", "history.json"};
-        const QStringList kept{"notes.json", "audit.jsonl", "audit.json"};
+        const QStringList wiped{"vault.json", "deleted.json", "vaultgroups.json", "config.json", "history.json"};
+        const QStringList kept{"notes.json", "audit.jsonl", "audit.json", ".lock"};
         for (const QString& name : wiped + kept)
-            if (name != QLatin1String("config.json"))
+            if (name != QLatin1String("config.json") && name != QLatin1String(".lock"))
                 write_raw(home.data_file(name), "[]");
         vault::wipe_all();
         QStringList left = QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden);

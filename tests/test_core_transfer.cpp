@@ -1,8 +1,10 @@
+#include "core/entry_ids.h"
 #include "core/vault.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 
 #include <QtTest>
+#include <set>
 
 using core::Json;
 using namespace core::vault;
@@ -168,9 +170,43 @@ private slots:
         Json expected = existing;
         for (const auto& entry : core::json::parse(added))
             expected.push_back(entry);
-        QCOMPARE(core::json::dump_oneline(vault.load()), core::json::dump_oneline(expected));
+        // Each new entry gets an id of its own and every field's change time now.
+        Json stored = vault.load();
+        std::set<std::string> ids;
+        for (std::size_t i = existing.size(); i < stored.size(); ++i) {
+            QVERIFY(entry_ids::is_id(stored[i]["id"]));
+            ids.insert(stored[i]["id"].get<std::string>());
+            QCOMPARE(stored[i]["changed"],
+                     Json::parse(R"({"site": 1766260500, "username": 1766260500, "password": 1766260500,
+                                     "vault_id": 1766260500})"));
+            stored[i].erase("id");
+            stored[i].erase("changed");
+        }
+        QCOMPARE(ids.size(), stored.size() - existing.size());
+        QCOMPARE(core::json::dump_oneline(stored), core::json::dump_oneline(expected));
         QVERIFY(check_integrity());
         QCOMPARE(_load_audit().size(), std::size_t(1)); // import records nothing
+    }
+
+    // The file's id is kept when it is an id and free here; otherwise the entry gets a new one.
+    void import_takes_free_ids_from_the_file() {
+        Installation setup;
+        const Vault vault;
+        const std::string taken = vault.load()[0]["id"].get<std::string>();
+        Json file = Json::array();
+        for (const auto& [site, id] : std::vector<std::pair<const char*, Json>>{
+                 {"a.com", "00000000000000aa"}, {"b.com", taken}, {"c.com", "00000000000000aa"},
+                 {"d.com", "NOT-AN-ID"}, {"e.com", 7}})
+            file.push_back(Json{{"site", site}, {"password", "p"}, {"id", id}});
+        QCOMPARE(vault.import_json(write_import_file(setup.home, QByteArray::fromStdString(file.dump()))).imported, 5);
+        const Json stored = vault.load();
+        QCOMPARE(stored[1]["id"], Json("00000000000000aa"));
+        std::set<std::string> ids;
+        for (const auto& entry : stored) {
+            QVERIFY(entry_ids::is_id(entry["id"]));
+            ids.insert(entry["id"].get<std::string>());
+        }
+        QCOMPARE(ids.size(), stored.size());
     }
 
     void import_failures_write_nothing_data() {

@@ -83,7 +83,8 @@ void unlock(Installation& inst) {
     QVERIFY(!inst.login || !inst.login->isVisible());
 }
 
-// Opening the main window added vault_id to every entry as its last key and wrote the file once,
+// Opening the main window added vault_id, then the derived id and the change times, to every entry
+// and wrote the file once,
 // sealed, with its digest; a second store object finds nothing left to migrate.
 void check_migrated_once(Installation&) {
     QVERIFY(sealed(QStringLiteral("vault.json")));

@@ -332,14 +332,16 @@ const char* const VAULTGROUPS_JSON = R"([
         "name": "Not Stored Yet",
         "description": "Passwords not yet assigned to a vault",
         "avatar": "\ud83d\udce6",
-        "created": %2
+        "created": %2,
+        "changed": %2
     },
     {
         "id": "%1",
         "name": "Work",
         "description": "",
         "avatar": "\ud83d\udd11",
-        "created": %2
+        "created": %2,
+        "changed": %2
     }
 ])";
 
@@ -367,14 +369,21 @@ const char* const AUDIT_JSON = R"([
   }
 ])";
 
-// Inside the sealed files. %1 the second password (quoted), %2 the time.
+// Inside the sealed files. %1 the second password (quoted), %2 the time, %3 the entry's id.
 const char* const VAULT_TEXT = R"([
     {
         "site": "GitHub",
         "username": "alice",
         "password": %1,
         "vault_id": "not_stored_yet",
-        "created": %2
+        "created": %2,
+        "id": "%3",
+        "changed": {
+            "site": %2,
+            "username": %2,
+            "password": %2,
+            "vault_id": %2
+        }
     }
 ])";
 
@@ -401,9 +410,10 @@ const char* const NOTES_TEXT = R"([
   }
 ])";
 
-// The canonical text of the entry list: %1 the time, %2 the second password (quoted).
-const char* const CANONICAL_ENTRIES = R"([{"created": %1, "password": %2, "site": "GitHub", )"
-                                      R"("username": "alice", "vault_id": "not_stored_yet"}])";
+// The canonical text of the entry list: %1 the time, %2 the second password (quoted), %3 the id.
+const char* const CANONICAL_ENTRIES =
+    R"([{"changed": {"password": %1, "site": %1, "username": %1, "vault_id": %1}, "created": %1, )"
+    R"("id": "%3", "password": %2, "site": "GitHub", "username": "alice", "vault_id": "not_stored_yet"}])";
 
 // `document` with its %n filled in one pass, so a password holding "%1" stays as it is.
 template <typename... Args> QString fill(const char* document, const Args&... args) {
@@ -442,8 +452,10 @@ void check_sealed_files(const Road& road) {
     const QString note_id = text(core::notes::get_notes().at(0), "id");
     QVERIFY(is_hex(note_id, 16));
 
+    const QString entry_id = text(core::vault::Vault().load().at(0), "id");
+    QVERIFY(is_hex(entry_id, 16));
     QCOMPARE(opens_only_with(QStringLiteral("vault.json"), key, wrong),
-             fill(VAULT_TEXT, second, time).toUtf8());
+             fill(VAULT_TEXT, second, time, entry_id).toUtf8());
     QCOMPARE(opens_only_with(QStringLiteral("history.json"), key, wrong),
              fill(HISTORY_TEXT, second, first, time).toUtf8());
     QCOMPARE(opens_only_with(QStringLiteral("notes.json"), key, wrong),
@@ -468,7 +480,8 @@ void check_activity_files(const Road& road) {
 
 // The digest in config.json is SHA-256 of the entry list's canonical text, and the check agrees.
 void check_digest(const Road& road) {
-    const QString canonical = fill(CANONICAL_ENTRIES, QString::number(T0), quoted(road.generated.at(1)));
+    const QString canonical = fill(CANONICAL_ENTRIES, QString::number(T0), quoted(road.generated.at(1)),
+                                   text(core::vault::Vault().load().at(0), "id"));
     QCOMPARE(text(core::vault::_load_config(), "vault_integrity_hash"),
              core::crypto::sha256_hex(canonical.toUtf8()));
     QVERIFY(core::vault::check_integrity());

@@ -67,7 +67,7 @@ std::vector<DialogCase> dialog_cases() {
          AfterEnter::Accepted},
         {"save to vault", [](Vault& vault) { return new ui::SaveToVaultDialog(vault, QStringLiteral("pw")); },
          AfterEnter::Stays},
-        {"move to vault", [](Vault& vault) { return new ui::MoveVaultDialog(0, ENTRY, vault); },
+        {"move to vault", [](Vault& vault) { return new ui::MoveVaultDialog(ENTRY, vault); },
          AfterEnter::Accepted},
         {"settings",
          [](Vault&) {

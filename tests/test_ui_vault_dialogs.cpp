@@ -298,7 +298,7 @@ private slots:
             QStringLiteral("\U0001F511  ") + name + QStringLiteral("  \u2014  ") + description;
 
         ui::SaveToVaultDialog save(vault, QStringLiteral("pw"));
-        ui::MoveVaultDialog move(0, {{"site", core::json::to_utf8(site)}}, vault);
+        ui::MoveVaultDialog move({{"site", core::json::to_utf8(site)}}, vault);
         const core::Json entry = {{"site", core::json::to_utf8(site)},
                                   {"username", core::json::to_utf8(name)}};
         ui::PasswordViewDialog view(entry);
@@ -340,7 +340,7 @@ private slots:
         const QString work =
             text(core::vault::create_group(QStringLiteral("Work"), QStringLiteral("office")), "id");
         core::Json entry = {{"site", "s"}, {"vault_id", core::json::to_utf8(work)}};
-        ui::MoveVaultDialog dialog(0, entry, vault);
+        ui::MoveVaultDialog dialog(entry, vault);
         QCOMPARE(VaultTestAccess::button_labels(dialog),
                  QStringList({DEFAULT_LABEL, QStringLiteral("\U0001F511  Work  \u2014  office")}));
         QCOMPARE(VaultTestAccess::selected(dialog), work);
@@ -356,7 +356,7 @@ private slots:
 
         // An entry in a vault that does not exist: nothing selected, the id kept.
         entry["vault_id"] = "gone";
-        ui::MoveVaultDialog orphan(0, entry, vault);
+        ui::MoveVaultDialog orphan(entry, vault);
         QCOMPARE(VaultTestAccess::selected(orphan), QStringLiteral("gone"));
         for (const QString& label : VaultTestAccess::button_labels(orphan))
             QVERIFY(!label.isEmpty());

@@ -430,7 +430,8 @@ private slots:
         DashboardTestAccess::import_vault(dash);
         QVERIFY(message.wait());
 
-        vault.delete_entry(0);
+        const core::Json first = vault.load()[0];
+        QCOMPARE(vault.delete_entry(core::json::text(first, "id"), first), core::vault::EntryOutcome::done);
         DashboardTestAccess::refresh(dash);
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         ui::file_chooser::queue_answer(file);

@@ -1,8 +1,10 @@
 #include "core/vault.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
 #include "ui/clipboard.h"
+#include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/colour.h"
 #include "ui/widgets/vault_group_header.h"
@@ -52,8 +54,11 @@ class TestUiVaultRow : public QObject {
             row->setGeometry(0, 0, 600, 72);
             list.show();
         }
-        void save(const QString& site, const QString& user, const QString& password) {
-            vault->save_entry(site, user, password);
+        // A row of an entry the store holds, as the list shows it.
+        void make_stored(const QString& site) {
+            hold_test_key();
+            core::vault::Vault().save_entry(site, QStringLiteral("me"), QStringLiteral("pw"));
+            make(core::vault::Vault().load().at(0));
         }
     };
 
@@ -149,10 +154,52 @@ private slots:
         QVERIFY(differing(rendered(&avatar), rendered(VaultTestAccess::avatar(*f.row))) <= 4);
     }
 
+    // Reading the entry (view, copy) checks first that it is still the one shown: an entry
+    // deleted or changed elsewhere is not handed out, the user is told, and the list read again.
+    void reading_an_entry_gone_or_changed_hands_out_nothing_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("meanwhile");
+        for (const char* action : {"view", "copy", "copy user"})
+            for (const char* meanwhile : {"deleted", "changed"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(action, meanwhile))) << action << meanwhile;
+    }
+    void reading_an_entry_gone_or_changed_hands_out_nothing() {
+        QFETCH(QString, action);
+        QFETCH(QString, meanwhile);
+        Fixture f;
+        f.make_stored(QStringLiteral("b.com"));
+        const core::Json shown = core::vault::Vault().load().at(0);
+        const QString id = core::json::text(shown, "id");
+        if (meanwhile == QLatin1String("deleted"))
+            QCOMPARE(f.vault->delete_entry(id, shown), core::vault::EntryOutcome::done);
+        else
+            QCOMPARE(f.vault->update_entry(id, shown, QStringLiteral("b.com"), QStringLiteral("me"),
+                                           QStringLiteral("new pw")),
+                     core::vault::EntryOutcome::done);
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        const core::vault::EntryOutcome outcome = meanwhile == QLatin1String("deleted")
+                                                      ? core::vault::EntryOutcome::gone
+                                                      : core::vault::EntryOutcome::changed;
+        auto told = testing_support::expect_message(QStringLiteral("QuillVane"), core::vault::outcome_message(outcome));
+        if (action == QLatin1String("view"))
+            VaultTestAccess::view(*f.row);
+        else if (action == QLatin1String("copy"))
+            VaultTestAccess::copy(*f.row);
+        else
+            VaultTestAccess::copy_user(*f.row);
+        QVERIFY(told.wait());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+        QVERIFY(!f.row->findChild<ui::PasswordViewDialog*>());
+        QTRY_COMPARE(f.refreshes, 1);
+    }
+
     void texts_for_missing_and_empty_fields() {
         Fixture f;
-        core::Json entry = entry_with_site(QString(), QString());
-        entry.erase("username");
+        testing_support::hold_test_key();
+        core::vault::Vault().save_entry(QString(), QString(), QStringLiteral("pw"));
+        core::Json entry = core::vault::Vault().load().at(0);
+        entry.erase("username"); // as an earlier version may have stored it
+        core::vault::Vault()._write(core::Json::array({entry}));
         f.make(entry);
         QStringList texts;
         for (QLabel* label : VaultTestAccess::info(*f.row)->findChildren<QLabel*>())
@@ -308,8 +355,7 @@ private slots:
 
     void edit_stores_the_texts_as_typed() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("old")));
-        f.save(QStringLiteral("old"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("old"));
         ModalAnswer answer = when_modal<ui::EditEntryDialog>([](ui::EditEntryDialog* edit) {
             QCOMPARE(VaultTestAccess::edit_password(*edit)->echoMode(), QLineEdit::Password);
             VaultTestAccess::edit_site(*edit)->setText(QStringLiteral("  new site "));
@@ -334,8 +380,7 @@ private slots:
 
     void move_to_another_vault_and_keeping_the_vault() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("site")));
-        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("site"));
         const QByteArray before = raw_file(QStringLiteral("vault.json"));
         ModalAnswer answer = when_modal<ui::MoveVaultDialog>(
             [](ui::MoveVaultDialog* move) { button_with_text(move, QStringLiteral("Move Here"))->click(); });
@@ -357,8 +402,7 @@ private slots:
 
     void delete_asks_with_cancel_as_default() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("site")));
-        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("site"));
         // Enter at once answers with the default button, which must be Cancel.
         ModalAnswer answer = when_modal<ui::MessageDialog>([](ui::MessageDialog* box) {
             QCOMPARE(box->windowTitle(), QStringLiteral("Delete Entry"));
@@ -382,8 +426,7 @@ private slots:
 
     void a_store_error_ends_the_action_without_refresh() {
         Fixture f;
-        f.make(entry_with_site(QStringLiteral("site")));
-        f.save(QStringLiteral("site"), QStringLiteral("me"), QStringLiteral("pw"));
+        f.make_stored(QStringLiteral("site"));
         put_raw_file(QStringLiteral("vault.json"), QByteArrayLiteral("QVS\x01 damaged"));
         ModalAnswer answer = when_modal<ui::EditEntryDialog>([](ui::EditEntryDialog* edit) {
             button_with_text(edit, QStringLiteral("Save Changes"))->click();

@@ -23,6 +23,12 @@ ErrorDisplay in_line(QLabel* line);
 // Writes a message to standard error (never a secret: store messages name files only).
 void report_error(const QString& message);
 
+// Where an error that says the held key no longer belongs to the data folder goes (the master
+// password was changed elsewhere): whoever owns the lock cycle locks, and tells the user with
+// `message` afterwards. Without a handler it is shown like any other error.
+using StaleKeyHandler = std::function<void(const QString& message)>;
+void on_stale_key(StaleKeyHandler handler);
+
 // One user action: every store error of its steps goes to standard error, and the first one is
 // also shown to the user through the action's display. A failed step ends only that step; the
 // caller decides (from run's result) whether the action goes on.
@@ -35,7 +41,7 @@ public:
             std::forward<Step>(step)();
             return true;
         } catch (const core::StoreError& error) {
-            _fail(error.message());
+            _fail(error);
             return false;
         }
     }
@@ -46,7 +52,7 @@ private:
     ErrorDisplay _display;
     bool _failed = false;
 
-    void _fail(const QString& message);
+    void _fail(const core::StoreError& error);
 };
 
 // A user action of one step. True when it completed.

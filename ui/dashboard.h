@@ -82,6 +82,9 @@ public:
     void copy_pwd();
     void save_pwd();
 
+    // Locks at once, as the idle lock does (the held key went stale, say).
+    void lock() { _logout(); }
+
     // ---- vault list ----
     // The scrolled list of vault headers and entry rows (only those on screen are widgets).
     list::VaultListView* vault_list = nullptr;

@@ -22,10 +22,16 @@ namespace {
 // under a header of their own rather than left out.
 const QString OTHER_VAULTS = QStringLiteral("Other vaults");
 
+// An entry with its position in the list this screen read.
+struct Listed {
+    int index = 0;
+    core::Json entry;
+};
+
 struct Group {
     QString id;
     QString title;
-    std::vector<core::vault::IndexedEntry> entries;
+    std::vector<Listed> entries;
 };
 
 bool matches(const core::Json& entry, const QString& query) {
@@ -65,7 +71,7 @@ QListWidgetItem* header_item(const Group& group) {
     return item;
 }
 
-QListWidgetItem* entry_item(const core::vault::IndexedEntry& indexed) {
+QListWidgetItem* entry_item(const Listed& indexed) {
     const QString user = core::json::text(indexed.entry, "username");
     auto* item = new QListWidgetItem(core::json::text(indexed.entry, "site", QStringLiteral("?")) +
                                      (user.isEmpty() ? QString() : QStringLiteral("\n") + user));
@@ -137,7 +143,7 @@ void EntriesScreen::refresh() {
         if (!query.isEmpty() && group.entries.empty())
             continue;
         _list->addItem(header_item(group));
-        for (const core::vault::IndexedEntry& indexed : group.entries)
+        for (const Listed& indexed : group.entries)
             _list->addItem(entry_item(indexed));
         shown += int(group.entries.size());
     }

@@ -2,6 +2,7 @@
 
 #include "core/vault_groups.h"
 #include "ui/action_guard.h"
+#include "ui/entry_action.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/styles/move_vault_dialog.h"
@@ -17,9 +18,8 @@ namespace ui {
 using namespace vault_parts;
 using core::json::text;
 
-MoveVaultDialog::MoveVaultDialog(int index, const core::Json& entry, const core::vault::Vault& vault,
-                                 QWidget* parent)
-    : QDialog(parent), _index(index), _entry(entry), _vault(vault),
+MoveVaultDialog::MoveVaultDialog(const core::Json& entry, const core::vault::Vault& vault, QWidget* parent)
+    : QDialog(parent), _entry(entry), _vault(vault),
       _current_gid(text(entry, "vault_id", core::vault::DEFAULT_VAULT_ID)),
       _groups(core::vault::get_all_groups()), _selected_gid(_current_gid) {
     _layout = dialog_layout(this, QStringLiteral("Move to Vault"), 400, 28, 24, 28, 14);
@@ -71,7 +71,9 @@ void MoveVaultDialog::_create_and_pick() {
 
 void MoveVaultDialog::_do_move() {
     if (_selected_gid != _current_gid &&
-        !guarded(in_box(this), [&] { _vault.move_entry(_index, _selected_gid); }))
+        !guarded(in_box(this), [&] {
+            entry_action_done(in_box(parentWidget()), _vault.move_entry(text(_entry, "id"), _entry, _selected_gid));
+        }))
         return;
     accept();
 }

@@ -13,13 +13,13 @@ class QVBoxLayout;
 
 namespace ui {
 
-// Moves one entry to another (or a newly created) vault. Accepted also when the vault was kept.
+// Moves one entry to another (or a newly created) vault. Accepted also when the vault was kept,
+// and when the entry was found gone or changed (the user is told; the opener reads the list again).
 // The construction reads the vault list and throws core::StoreError when it cannot.
 class MoveVaultDialog : public QDialog {
     Q_OBJECT
 public:
-    MoveVaultDialog(int index, const core::Json& entry, const core::vault::Vault& vault,
-                    QWidget* parent = nullptr);
+    MoveVaultDialog(const core::Json& entry, const core::vault::Vault& vault, QWidget* parent = nullptr);
 
 private:
     friend struct VaultTestAccess;
@@ -29,8 +29,7 @@ private:
     void _create_and_pick();
     void _do_move();
 
-    int _index;
-    core::Json _entry;
+    core::Json _entry; // as shown: the move happens only while the stored entry is still this
     const core::vault::Vault& _vault;
     QString _current_gid;
     core::Json _groups;

@@ -5,6 +5,7 @@
 #include "ui/dialog_run.h"
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/entry_action.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
@@ -285,42 +286,58 @@ void VaultRow::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(QRectF(0, 0, 28, height()), 14, 14);
 }
 
-// The actions below hand their dialogs copies of what they use (the entry's index and text, the
-// store, the rebuild and the window to report to), never this row: while a dialog is open the
-// list may bind this row to another entry.
+// The actions below hand their dialogs copies of what they use (the entry as shown, the store,
+// the rebuild and the window to report to), never this row: while a dialog is open the list may
+// bind this row to another entry. The store acts on the entry by its id, and only while it is
+// still as shown; otherwise the user is told and the list is read again.
+bool VaultRow::_still_as_shown() {
+    const ErrorDisplay report = in_box(window());
+    bool same = false;
+    guarded(report, [&] { same = entry_action_done(report, _vault.find_entry(text(_entry, "id"), _entry).outcome); });
+    if (!same) // read again once this row's own handler is done: the list may rebind the row
+        QTimer::singleShot(0, window(), [refresh = _refresh] { refresh(); });
+    return same;
+}
+
 void VaultRow::_view() {
-    run_dialog(new PasswordViewDialog(_entry, this));
+    if (_still_as_shown())
+        run_dialog(new PasswordViewDialog(_entry, this));
 }
 
 void VaultRow::_copy_user() {
-    clipboard::copy_secret(text(_entry, "username"), in_box(window()));
+    if (_still_as_shown())
+        clipboard::copy_secret(text(_entry, "username"), in_box(window()));
 }
 
 void VaultRow::_copy() {
-    clipboard::copy_secret(text(_entry, "password"), in_box(window()));
+    if (_still_as_shown())
+        clipboard::copy_secret(text(_entry, "password"), in_box(window()));
 }
 
 void VaultRow::_edit() {
     auto* dialog = new EditEntryDialog(_entry, this);
-    run_dialog_if_accepted(dialog, [dialog, index = _index, vault = &_vault, refresh = _refresh,
+    run_dialog_if_accepted(dialog, [dialog, shown = _entry, vault = &_vault, refresh = _refresh,
                                     report = in_box(window())] {
         const EditEntryDialog::Values values = dialog->get_values();
-        if (guarded(report, [&] { vault->update_entry(index, values.site, values.username, values.password); }))
+        if (guarded(report, [&] {
+                entry_action_done(report, vault->update_entry(text(shown, "id"), shown, values.site,
+                                                              values.username, values.password));
+            }))
             refresh();
     });
 }
 
 void VaultRow::_move() {
     guarded(in_box(window()), [this] {
-        run_dialog_if_accepted(new MoveVaultDialog(_index, _entry, _vault, this), _refresh);
+        run_dialog_if_accepted(new MoveVaultDialog(_entry, _vault, this), _refresh);
     });
 }
 
 void VaultRow::_delete() {
     const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
     ask(this, QStringLiteral("Delete Entry"), question, QStringLiteral("Yes"),
-        [index = _index, vault = &_vault, refresh = _refresh, report = in_box(window())] {
-            if (guarded(report, [&] { vault->delete_entry(index); }))
+        [shown = _entry, vault = &_vault, refresh = _refresh, report = in_box(window())] {
+            if (guarded(report, [&] { entry_action_done(report, vault->delete_entry(text(shown, "id"), shown)); }))
                 refresh();
         });
 }

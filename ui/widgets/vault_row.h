@@ -67,6 +67,9 @@ private:
     QRect _tray_geometry() const;
     QRect _info_geometry() const;
 
+    // Whether the stored entry is still the one this row shows; if not the user is told and the
+    // list is read again.
+    bool _still_as_shown();
     void _view();
     void _copy_user();
     void _copy();
