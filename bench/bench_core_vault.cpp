@@ -28,16 +28,16 @@ core::Json make_entries(int count) {
         std::string password;
         for (int c = 0; c < 16; ++c)
             password += printable[pick(random)];
-        entries.push_back(Json{{"site", "accounts.service-" + std::to_string(i) + ".example.com"},
-                               {"username", "firstname.lastname" + std::to_string(i) + "@example.org"},
-                               {"password", password},
-                               {"vault_id", vaults[i % 4]},
-                               {"created", 1766260000 + i},
-                               {"id", core::json::to_utf8(QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')))},
-                               {"changed", Json{{"site", 1766260000 + i},
-                                                {"username", 1766260000 + i},
-                                                {"password", 1766260000 + i},
-                                                {"vault_id", 1766260000 + i}}}});
+        Json entry{{"site", "accounts.service-" + std::to_string(i) + ".example.com"},
+                   {"username", "firstname.lastname" + std::to_string(i) + "@example.org"},
+                   {"password", password},
+                   {"vault_id", vaults[i % 4]},
+                   {"created", 1766260000 + i},
+                   {"id", core::json::to_utf8(QStringLiteral("%1").arg(i, 16, 16, QLatin1Char('0')))}};
+        // One entry in ten has had its password changed since it was saved.
+        if (i % 10 == 0)
+            entry["changed"] = Json{{"password", 1766270000 + i}};
+        entries.push_back(std::move(entry));
     }
     return entries;
 }

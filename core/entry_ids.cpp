@@ -32,29 +32,6 @@ std::string derived_id(const std::string& identity, int place, int attempt) {
     return json::to_utf8(crypto::sha256_hex(QByteArray::fromStdString(text)).left(int(ID_DIGITS)));
 }
 
-qint64 created_of(const Json& entry) {
-    const auto found = entry.find("created");
-    return found != entry.end() && found->is_number_integer() ? found->get<qint64>() : 0;
-}
-
-bool add_missing_times(Json& entry) {
-    auto found = entry.find("changed");
-    if (found != entry.end() && found->is_object()) {
-        bool added = false;
-        for (const char* field : CHANGED_FIELDS)
-            if (!found->contains(field)) {
-                (*found)[field] = created_of(entry);
-                added = true;
-            }
-        return added;
-    }
-    Json times = Json::object();
-    for (const char* field : CHANGED_FIELDS)
-        times[field] = created_of(entry);
-    entry["changed"] = std::move(times);
-    return true;
-}
-
 } // namespace
 
 bool is_id(const Json& value) {
@@ -71,14 +48,6 @@ bool is_id(const Json& value) {
 
 std::string new_id() {
     return json::to_utf8(crypto::random_hex(int(ID_DIGITS / 2)));
-}
-
-void add_identity(Json& entry, const std::string& id, qint64 now) {
-    entry["id"] = id;
-    Json times = Json::object();
-    for (const char* field : CHANGED_FIELDS)
-        times[field] = now;
-    entry["changed"] = std::move(times);
 }
 
 void set_field(Json& entry, const char* field, const std::string& value, qint64 now) {
@@ -114,7 +83,6 @@ bool migrate(Json& entries) {
             entry["id"] = id;
             changed = true;
         }
-        changed = add_missing_times(entry) || changed;
     }
     return changed;
 }

@@ -116,7 +116,7 @@ void Vault::save_entry(const QString& site, const QString& username, const QStri
                {"password", json::to_utf8(password)},
                {"vault_id", json::to_utf8(vault_id)},
                {"created", now}};
-    entry_ids::add_identity(entry, entry_ids::new_id(), now);
+    entry["id"] = entry_ids::new_id();
     entries.push_back(std::move(entry));
     _write(entries);
     add_audit(QStringLiteral("SAVE"), site + ARROW_TO_VAULT + vault_id);

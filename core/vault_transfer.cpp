@@ -126,7 +126,7 @@ ImportResult Vault::import_json(const QString& path) const {
             Json added{{"site", key.first}, {"username", key.second}, {"password", json::to_utf8(password)}};
             added["vault_id"] = kept_value(entry, "vault_id", json::to_utf8(DEFAULT_VAULT_ID), i + 1);
             added["created"] = kept_value(entry, "created", now, i + 1);
-            entry_ids::add_identity(added, import_id(entry, held_ids), now);
+            added["id"] = import_id(entry, held_ids);
             entries.push_back(std::move(added));
             known.insert(std::move(key));
             ++result.imported;

@@ -121,7 +121,13 @@ private slots:
 
     // The master password was changed in another window: the first sealed write here finds its
     // key stale, writes nothing, locks, and the login says why.
+    void a_key_gone_stale_locks_and_says_so_data() {
+        QTest::addColumn<bool>("by_scan");
+        QTest::newRow("sealed write") << false;
+        QTest::newRow("scan") << true; // not "Tamper detected!": the files are sound
+    }
     void a_key_gone_stale_locks_and_says_so() {
+        QFETCH(bool, by_scan);
         Unlocked window;
         window.main->generate(); // a history file sealed under the key held now
         const QByteArray history = testing_support::raw_file(QStringLiteral("history.json"));
@@ -137,7 +143,10 @@ private slots:
             },
             QStringLiteral("Password Changed"));
         testing_support::StderrCapture errors;
-        window.main->generate();
+        if (by_scan)
+            Access::toggle_power(*window.main); // the scan's first check runs at once
+        else
+            window.main->generate();
         QVERIFY(told.wait());
         QCOMPARE(testing_support::raw_file(QStringLiteral("history.json")), history);
         QVERIFY(!window.session.main_window());

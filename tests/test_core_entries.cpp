@@ -81,9 +81,7 @@ private slots:
         QVERIFY(core::vault::entry_ids::is_id(entries[1]["id"]));
         QCOMPARE(entries[1].dump(), Json::parse(R"({"site": "b.com", "username": "bob", "password": "pb",
                                                      "vault_id": "not_stored_yet", "created": 1766260001,
-                                                     "id": ")" + id + R"(", "changed": {"site": 1766260001,
-                                                     "username": 1766260001, "password": 1766260001,
-                                                     "vault_id": 1766260001}})")
+                                                     "id": ")" + id + R"("})")
                                         .dump());
         QVERIFY(entries[0]["id"] != entries[1]["id"] && entries[1]["id"] != entries[2]["id"]);
         QCOMPARE(last_audit(), QStringLiteral("SAVE|c.com \u2192 vault:home"));
@@ -183,8 +181,7 @@ private slots:
         QCOMPARE(edited.dump(), Json::parse(R"({"site": "a2.com", "username": "u", "password": "p2",
                                                 "vault_id": "work", "created": 5, "note": {"z": 1},
                                                 "id": ")" + edited.value("id", "") + R"(",
-                                                "changed": {"site": 1766260500, "username": 5,
-                                                            "password": 1766260500, "vault_id": 5}})")
+                                                "changed": {"site": 1766260500, "password": 1766260500}})")
                                     .dump());
 
         shown = vault.load()[1];
@@ -209,15 +206,14 @@ private slots:
         QCOMPARE(Vault().load_by_group(DEFAULT_VAULT_ID).size(), std::size_t(1));
         QVERIFY(!raw_file("vault.json").startsWith('['));
         const Json entries = core::json::parse(testing_support::sealed_text("vault.json"));
-        const char* const first_keys[] = {"site", "password", "created", "vault_id", "id", "changed"};
+        const char* const first_keys[] = {"site", "password", "created", "vault_id", "id"};
         std::size_t k = 0;
         for (const auto& [key, value] : entries[0].items())
             QCOMPARE(QString::fromStdString(key), QString(first_keys[k++]));
         QCOMPARE(entries[0]["vault_id"], Json("not_stored_yet"));
         QCOMPARE(entries[1]["vault_id"], Json(""));
-        // Change times of an entry from before they were kept: its creation, or 0 without one.
-        QCOMPARE(entries[0]["changed"], Json::parse(R"({"site": 7, "username": 7, "password": 7, "vault_id": 7})"));
-        QCOMPARE(entries[1]["changed"], Json::parse(R"({"site": 0, "username": 0, "password": 0, "vault_id": 0})"));
+        // An entry from before change times were kept last changed when it was made: nothing to add.
+        QVERIFY(!entries[0].contains("changed") && !entries[1].contains("changed"));
         QVERIFY(check_integrity());
         const QByteArray sealed = raw_file("vault.json");
         const QByteArray config = raw_file("config.json");

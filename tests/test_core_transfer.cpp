@@ -170,15 +170,13 @@ private slots:
         Json expected = existing;
         for (const auto& entry : core::json::parse(added))
             expected.push_back(entry);
-        // Each new entry gets an id of its own and every field's change time now.
+        // Each new entry gets an id of its own and no change times: nothing changed since it came.
         Json stored = vault.load();
         std::set<std::string> ids;
         for (std::size_t i = existing.size(); i < stored.size(); ++i) {
             QVERIFY(entry_ids::is_id(stored[i]["id"]));
             ids.insert(stored[i]["id"].get<std::string>());
-            QCOMPARE(stored[i]["changed"],
-                     Json::parse(R"({"site": 1766260500, "username": 1766260500, "password": 1766260500,
-                                     "vault_id": 1766260500})"));
+            QVERIFY(!stored[i].contains("changed"));
             stored[i].erase("id");
             stored[i].erase("changed");
         }

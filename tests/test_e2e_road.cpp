@@ -377,13 +377,7 @@ const char* const VAULT_TEXT = R"([
         "password": %1,
         "vault_id": "not_stored_yet",
         "created": %2,
-        "id": "%3",
-        "changed": {
-            "site": %2,
-            "username": %2,
-            "password": %2,
-            "vault_id": %2
-        }
+        "id": "%3"
     }
 ])";
 
@@ -412,7 +406,7 @@ const char* const NOTES_TEXT = R"([
 
 // The canonical text of the entry list: %1 the time, %2 the second password (quoted), %3 the id.
 const char* const CANONICAL_ENTRIES =
-    R"([{"changed": {"password": %1, "site": %1, "username": %1, "vault_id": %1}, "created": %1, )"
+    R"([{"created": %1, )"
     R"("id": "%3", "password": %2, "site": "GitHub", "username": "alice", "vault_id": "not_stored_yet"}])";
 
 // `document` with its %n filled in one pass, so a password holding "%1" stays as it is.

@@ -1,6 +1,7 @@
 // Guarding the unlocked window: activity, the idle lock with its countdown, the lock itself, the
 // dialogs of the title bar, and the power button's integrity scan.
 #include "core/clock.h"
+#include "core/store.h"
 #include "core/store_error.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
@@ -148,6 +149,11 @@ void Dashboard::_toggle_power() {
 }
 
 void Dashboard::_run_scan() {
+    // A key gone stale (the password changed in another window) is no tampering: the stale-key
+    // handler locks the window instead. Other failures are left to the check itself.
+    UserAction(ErrorDisplay()).run([] { core::store::check_key_is_current(); });
+    if (_locked)
+        return;
     if (!QFileInfo::exists(core::vault::VAULT_FILE())) {
         _scan_dot->set_status(QStringLiteral("ok"));
         _scan_lbl->setText(QStringLiteral("Vault empty"));
