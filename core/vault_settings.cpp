@@ -216,6 +216,15 @@ bool get_auto_clear_clipboard() {
     return it != settings.end() && it->is_boolean() ? it->get<bool>() : true;
 }
 
+bool toggle_auto_clear_clipboard() {
+    const store::FolderLock lock;
+    Json settings = _load_config();
+    const bool next = !get_auto_clear_clipboard();
+    settings["auto_clear_clipboard"] = next;
+    _save_config(settings);
+    return next;
+}
+
 void wipe_all() {
     if (!QFileInfo(store::data_dir()).isDir())
         return;

@@ -34,6 +34,9 @@ int get_auto_lock_minutes();
 void set_auto_lock_minutes(int minutes);
 // auto_clear_clipboard, true when absent.
 bool get_auto_clear_clipboard();
+// Stores the negation of the stored clipboard switch (default on) and returns it: the stored
+// value decides, not what a window last showed, since another window may have changed it.
+bool toggle_auto_clear_clipboard();
 
 void wipe_all();
 void forget_storage_key();

@@ -321,14 +321,7 @@ void SettingsDialog::_on_lock_choice(int index) {
 }
 
 void SettingsDialog::_do_clip() {
-    // The stored value decides, not the button's look: another window may have changed it.
-    guarded(in_box(this), [this] {
-        const bool next = !core::vault::get_auto_clear_clipboard();
-        core::Json settings = core::vault::_load_config();
-        settings["auto_clear_clipboard"] = next;
-        core::vault::_save_config(settings);
-        _stog(_clip_tog, next);
-    });
+    guarded(in_box(this), [this] { _stog(_clip_tog, core::vault::toggle_auto_clear_clipboard()); });
 }
 
 void SettingsDialog::_chpw() {
