@@ -69,7 +69,8 @@ template <typename Out> void write_string(Out& out, const std::string& text) {
     for (std::size_t pos = 0; pos < text.size();) {
         // Runs that need no escaping, most of every store file, are copied whole.
         const auto run_end = static_cast<std::size_t>(
-            std::find_if_not(text.begin() + pos, text.end(), plain_ascii) - text.begin());
+            std::find_if_not(text.begin() + pos, text.end(), [](char c) { return plain_ascii(c); }) -
+            text.begin());
         out.append(text.data() + pos, run_end - pos);
         pos = run_end;
         if (pos == text.size())
