@@ -132,32 +132,32 @@ FoundEntry Vault::find_entry(const QString& id, const Json& shown) const {
 
 EntryOutcome Vault::update_entry(const QString& id, const Json& shown, const QString& site,
                                  const QString& username, const QString& password) const {
-    const store::FolderLock lock;
-    Json entries = read_entries();
-    const Located at = locate(entries, id, shown);
-    if (at.outcome != EntryOutcome::done)
-        return at.outcome;
-    Json& entry = entries[at.position];
-    const qint64 now = clock::now_seconds();
-    entry_ids::set_field(entry, "site", json::to_utf8(site), now);
-    entry_ids::set_field(entry, "username", json::to_utf8(username), now);
-    entry_ids::set_field(entry, "password", json::to_utf8(password), now);
-    _write(entries);
-    add_audit(QStringLiteral("EDIT"), site);
-    return EntryOutcome::done;
+    return _change_entry(id, shown, [&](Json& entry) {
+        const qint64 now = clock::now_seconds();
+        entry_ids::set_field(entry, "site", json::to_utf8(site), now);
+        entry_ids::set_field(entry, "username", json::to_utf8(username), now);
+        entry_ids::set_field(entry, "password", json::to_utf8(password), now);
+        return std::pair(QStringLiteral("EDIT"), site);
+    });
 }
 
 EntryOutcome Vault::move_entry(const QString& id, const Json& shown, const QString& new_vault_id) const {
+    return _change_entry(id, shown, [&](Json& entry) {
+        entry_ids::set_field(entry, "vault_id", json::to_utf8(new_vault_id), clock::now_seconds());
+        return std::pair(QStringLiteral("MOVE"), site_of(entry) + ARROW_TO_VAULT + new_vault_id);
+    });
+}
+
+EntryOutcome Vault::_change_entry(const QString& id, const Json& shown,
+                                  const std::function<std::pair<QString, QString>(Json&)>& change) const {
     const store::FolderLock lock;
     Json entries = read_entries();
     const Located at = locate(entries, id, shown);
     if (at.outcome != EntryOutcome::done)
         return at.outcome;
-    Json& entry = entries[at.position];
-    const QString site = site_of(entry);
-    entry_ids::set_field(entry, "vault_id", json::to_utf8(new_vault_id), clock::now_seconds());
+    const auto [action, detail] = change(entries[at.position]);
     _write(entries);
-    add_audit(QStringLiteral("MOVE"), site + ARROW_TO_VAULT + new_vault_id);
+    add_audit(action, detail);
     return EntryOutcome::done;
 }
 

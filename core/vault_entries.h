@@ -4,7 +4,9 @@
 #include "core/vault_groups.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
+#include <utility>
 
 // The entry store vault.json, its integrity digest, import and export.
 namespace core::vault {
@@ -54,6 +56,12 @@ public:
 
     bool export_json(const QString& path) const;
     ImportResult import_json(const QString& path) const;
+
+private:
+    // Under the folder lock: when the entry `id` is still as `shown`, `change` changes it and
+    // names the trail's record (action, detail); the list is written and the record added.
+    EntryOutcome _change_entry(const QString& id, const Json& shown,
+                               const std::function<std::pair<QString, QString>(Json&)>& change) const;
 };
 
 // SHA-256 of the canonical one-line text (keys sorted at every depth), as 64 hex digits.
