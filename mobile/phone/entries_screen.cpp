@@ -1,5 +1,6 @@
 #include "phone/entries_screen.h"
 
+#include "core/list_query.h"
 #include "core/vault_entries.h"
 #include "core/vault_groups.h"
 #include "phone/store_action.h"
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <vector>
 
 namespace phone {
@@ -34,29 +34,21 @@ struct Group {
     std::vector<Listed> entries;
 };
 
-bool matches(const core::Json& entry, const QString& query) {
-    return query.isEmpty() || core::json::text(entry, "site").toLower().contains(query) ||
-           core::json::text(entry, "username").toLower().contains(query);
-}
-
 // The vaults in their stored order, each with the entries the query finds, then the entries of
 // vaults that do not exist.
 std::vector<Group> grouped(const core::Json& groups, const core::Json& entries, const QString& query) {
+    const core::list_query::Grouping grouping = core::list_query::group_entries(entries, groups, query);
+    const auto listed = [&entries](const std::vector<int>& indexes) {
+        std::vector<Listed> found;
+        for (const int index : indexes)
+            found.push_back({index, entries[std::size_t(index)]});
+        return found;
+    };
     std::vector<Group> result;
-    for (const core::Json& group : groups) {
-        result.push_back({core::json::text(group, "id"), vault_label(group), {}});
-    }
-    Group other{{}, OTHER_VAULTS, {}};
-    for (int index = 0; index < int(entries.size()); ++index) {
-        const core::Json& entry = entries[std::size_t(index)];
-        if (!matches(entry, query))
-            continue;
-        const QString id = core::json::text(entry, "vault_id", core::vault::DEFAULT_VAULT_ID);
-        auto owner = std::find_if(result.begin(), result.end(), [&](const Group& g) { return g.id == id; });
-        (owner != result.end() ? owner->entries : other.entries).push_back({index, entry});
-    }
-    if (!other.entries.empty())
-        result.push_back(std::move(other));
+    for (std::size_t i = 0; i < grouping.members.size(); ++i)
+        result.push_back({core::json::text(groups[i], "id"), vault_label(groups[i]), listed(grouping.members[i])});
+    if (!grouping.elsewhere.empty())
+        result.push_back({{}, OTHER_VAULTS, listed(grouping.elsewhere)});
     return result;
 }
 

@@ -1,30 +1,19 @@
 #include "ui/list/vault_list_model.h"
 
-#include "core/vault_groups.h"
-
-#include <QHash>
+#include "core/list_query.h"
 
 namespace ui::list {
-
-using core::json::text;
 
 VaultListModel VaultListModel::grouped(core::Json entries, const core::Json& groups) {
     VaultListModel model;
     model._entries = std::move(entries);
-    QHash<QString, std::vector<int>> by_vault;
-    for (int i = 0; i < static_cast<int>(model._entries.size()); ++i)
-        by_vault[text(model.entry(i), "vault_id", core::vault::DEFAULT_VAULT_ID)].push_back(i);
-
-    for (const core::Json& group : groups) {
-        const QString gid = text(group, "id");
-        const auto found = by_vault.find(gid);
-        std::vector<int> members;
-        if (found != by_vault.end())
-            members = std::move(*found);
-        if (gid == core::vault::DEFAULT_VAULT_ID && members.empty())
+    core::list_query::Grouping grouping = core::list_query::group_entries(model._entries, groups);
+    for (std::size_t i = 0; i < grouping.members.size(); ++i) {
+        const core::Json& group = groups[i];
+        if (!core::list_query::shows_vault(group, grouping.members[i].size()))
             continue;
-        model._count += static_cast<int>(members.size());
-        model._groups.push_back({group, std::move(members)});
+        model._count += static_cast<int>(grouping.members[i].size());
+        model._groups.push_back({group, std::move(grouping.members[i])});
     }
     return model;
 }
@@ -33,12 +22,9 @@ VaultListModel VaultListModel::searched(core::Json entries, const QString& query
     VaultListModel model;
     model._searching = true;
     model._entries = std::move(entries);
-    for (int i = 0; i < static_cast<int>(model._entries.size()); ++i) {
-        const core::Json& entry = model.entry(i);
-        if (text(entry, "site").toLower().contains(query) ||
-            text(entry, "username").toLower().contains(query))
+    for (int i = 0; i < static_cast<int>(model._entries.size()); ++i)
+        if (core::list_query::matches(model.entry(i), query))
             model._matches.push_back(i);
-    }
     model._count = static_cast<int>(model._matches.size());
     return model;
 }
