@@ -13,8 +13,10 @@ namespace app::packaging {
 namespace {
 
 const QString MOBILE_TOOL = QStringLiteral("cmake");
-// The storage and generator modules of core/.
-const QStringList MOBILE_MODULES = {QStringLiteral("vault"), QStringLiteral("password_generator")};
+// The modules of core/ the mobile program uses: the storage and the generator, and what it
+// shares with the desktop window (the list's grouping and search, the marked clipboard data).
+const QStringList MOBILE_MODULES = {QStringLiteral("vault"), QStringLiteral("password_generator"),
+                                    QStringLiteral("list_query"), QStringLiteral("secret_mime")};
 // The core library's target: the mobile project builds core/ with the desktop's own listfile.
 const QString CORE_LISTFILE = QStringLiteral("CMakeLists.txt");
 const QStringList SYSTEM_PACKAGES = {

@@ -1,3 +1,4 @@
+#include "core/secret_mime.h"
 #include "core/vault_settings.h"
 #include "support/pending_timers.h"
 #include "support/store_files.h"
@@ -24,7 +25,7 @@ private slots:
 
 void ClipboardTest::secret_carries_text_and_hint() {
     testing_support::TestHome home;
-    const std::unique_ptr<QMimeData> data(ui::clipboard::secret_mime_data(QStringLiteral("p@ss wörd")));
+    const std::unique_ptr<QMimeData> data(core::secret_mime_data(QStringLiteral("p@ss wörd")));
     QCOMPARE(data->text(), QStringLiteral("p@ss wörd"));
 #if defined(Q_OS_WIN)
     QVERIFY(data->hasFormat(QStringLiteral(

@@ -2,17 +2,12 @@
 
 #include "ui/action_guard.h"
 
-class QMimeData;
 class QString;
 class QTimer;
 
 // The one way a password or user name reaches the system clipboard, and the one timer that
 // empties it again: every copy of a secret, from any window, is cleared by the same rule.
 namespace ui::clipboard {
-
-// The clipboard contents for a secret: the text plus the platform's marker that asks clipboard
-// managers and the system clipboard history not to keep it. The caller owns the result.
-QMimeData* secret_mime_data(const QString& text);
 
 // Puts a secret text on the system clipboard, marked as above. When the settings ask for it
 // (and when they cannot be read, so that an error never leaves a secret behind) the clear timer

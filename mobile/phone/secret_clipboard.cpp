@@ -1,25 +1,13 @@
 #include "phone/secret_clipboard.h"
 
+#include "core/secret_mime.h"
 #include "core/vault_settings.h"
 #include "phone/store_action.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QMimeData>
 
 namespace phone {
-
-namespace {
-
-// Asks clipboard managers and the clipboard history not to keep the text.
-QMimeData* secret_mime_data(const QString& text) {
-    auto* data = new QMimeData;
-    data->setText(text);
-    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
-    return data;
-}
-
-} // namespace
 
 SecretClipboard::SecretClipboard(QObject* parent) : QObject(parent) {
     _timer.setSingleShot(true);
@@ -32,7 +20,7 @@ SecretClipboard::~SecretClipboard() {
 }
 
 void SecretClipboard::copy(const QString& secret) {
-    QGuiApplication::clipboard()->setMimeData(secret_mime_data(secret));
+    QGuiApplication::clipboard()->setMimeData(core::secret_mime_data(secret));
     _copied = secret;
     bool auto_clear = true;
     run_store_action([&] { auto_clear = core::vault::get_auto_clear_clipboard(); }, nullptr);
