@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 #include "app/packaging.h"
-#include "app/process_hardening.h"
+#include "core/process_hardening.h"
 #include "app/resources.h"
 #include "app/session.h"
 #include "app/shortcut.h"
@@ -17,7 +17,7 @@ namespace {
 
 // Starts the desktop application; returns the event loop's exit code.
 int launch_app(int argc, char** argv) {
-    app::harden_process();
+    core::harden_process();
     // A data folder made under a looser umask is made private; a read-only mount only says so.
     if (const auto failure = core::store::tighten_data_dir())
         ui::report_error(*failure);

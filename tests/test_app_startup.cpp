@@ -1,5 +1,5 @@
 #include "app/command_line.h"
-#include "app/process_hardening.h"
+#include "core/process_hardening.h"
 #include "app/resources.h"
 #include "support/test_home.h"
 
@@ -103,7 +103,7 @@ void TestAppStartup::data_path_accepts_folders() {
 
 void TestAppStartup::hardening_turns_off_core_dumps() {
 #ifdef Q_OS_UNIX
-    app::harden_process();
+    core::harden_process();
     rlimit limit{};
     QCOMPARE(getrlimit(RLIMIT_CORE, &limit), 0);
     QCOMPARE(limit.rlim_cur, rlim_t(0));

@@ -1,4 +1,4 @@
-#include "app/process_hardening.h"
+#include "core/process_hardening.h"
 
 #include <QtGlobal>
 
@@ -6,14 +6,14 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #endif
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
 #include <sys/prctl.h>
 #endif
 
-namespace app {
+namespace core {
 
 void harden_process() {
-#ifdef Q_OS_LINUX
+#if defined(Q_OS_LINUX) || defined(Q_OS_ANDROID)
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
 #endif
 #ifdef Q_OS_UNIX
@@ -23,4 +23,4 @@ void harden_process() {
 #endif
 }
 
-} // namespace app
+} // namespace core
