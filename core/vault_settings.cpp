@@ -179,8 +179,8 @@ VerifyResult verify_master_password(const QString& password) {
     return {false, QStringLiteral("Incorrect password. %1 attempt(s) left.").arg(MAX_ATTEMPTS - attempts), 0};
 }
 
-// The card's border animation asks for the theme 25 times a second, so the answer is kept and
-// config.json parsed again only when the file on disk has changed. Nothing else is kept: the
+// The windows ask for the theme again and again (the card's border step among them), so the
+// answer is kept and config.json parsed again only when the file on disk has changed. Nothing else is kept: the
 // lockout and password settings are always read afresh.
 QString get_theme() {
     struct Reading {

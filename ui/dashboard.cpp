@@ -28,7 +28,8 @@ constexpr int FADE_STEPS = 14;
 
 } // namespace
 
-// The order matters: the idle-lock tick runs from step 6 on, before the window is built.
+// The order matters: the idle-lock tick and the input watch run before the window is built, so
+// the time it takes to build counts from the moment the window exists.
 Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     _icon = icon;
 

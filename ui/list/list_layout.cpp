@@ -39,11 +39,4 @@ std::pair<int, int> ListLayout::range(int top, int bottom) const {
     return {static_cast<int>(first - _items.begin()), static_cast<int>(last - _items.begin())};
 }
 
-int ListLayout::header_slot(int group) const {
-    const auto found = std::find_if(_items.begin(), _items.end(), [group](const Slot& slot) {
-        return slot.kind == Slot::Header && slot.group == group;
-    });
-    return found == _items.end() ? -1 : static_cast<int>(found - _items.begin());
-}
-
 } // namespace ui::list

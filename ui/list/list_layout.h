@@ -33,8 +33,6 @@ public:
     int height() const { return _height; }
     // The items that reach into [top, bottom): first and one past the last.
     std::pair<int, int> range(int top, int bottom) const;
-    // The slot of a group's header, -1 when there is none.
-    int header_slot(int group) const;
 
 private:
     void _add(Slot::Kind kind, int group, int member, int entry, int height);
