@@ -167,6 +167,15 @@ private slots:
         QCOMPARE(locked.count(), 1);
     }
 
+    // Ctrl+L locks by hand, the idle lock's way, from wherever the focus stands.
+    void ctrl_l_locks() {
+        Unlocked window(0);
+        QSignalSpy locked(window.dash.data(), &Dashboard::locked);
+        QTest::keyClick(Access::search(*window.dash), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(locked.count(), 1);
+        QVERIFY(Access::locked(*window.dash));
+    }
+
     void unreadable_settings_keep_the_last_idle_time() {
         Unlocked window;
         window.tick_at(10); // reads 1 minute

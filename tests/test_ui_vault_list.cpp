@@ -173,6 +173,30 @@ private slots:
             QVERIFY(VaultTestAccess::collapsed(*header));
     }
 
+    // A new search reads from its first match; Escape empties the field, and a clear button shows.
+    void a_new_search_starts_at_the_top_and_escape_clears_it() {
+        Home h;
+        core::vault::Vault vault;
+        for (int i = 0; i < 60; ++i)
+            vault.save_entry(QStringLiteral("site%1").arg(i, 2, 10, QLatin1Char('0')), QString(), QStringLiteral("pw"));
+        ui::Dashboard dash;
+        dash.show();
+        QLineEdit* search = DashboardTestAccess::search(dash);
+        QVERIFY(search->isClearButtonEnabled());
+        QTest::keyClicks(search, QStringLiteral("site"));
+        QScrollBar* bar = dash.vault_list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum());
+        QTest::keyClicks(search, QStringLiteral("1"));
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(VaultTestAccess::info(*listed<ui::VaultRow>(dash).at(0))->findChildren<QLabel*>().at(1)->text(),
+                 QStringLiteral("site10"));
+
+        QTest::keyClick(search, Qt::Key_Escape);
+        QVERIFY(search->text().isEmpty());
+        QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("60 entries"));
+    }
+
     void header_reveals_rows_in_order_and_a_recollapse_stops_it() {
         Home h;
         core::vault::Vault vault;

@@ -194,6 +194,9 @@ void Dashboard::keyPressEvent(QKeyEvent* event) {
         if (!output->text().isEmpty())
             copy_pwd();
         break;
+    case Qt::Key_L: // locks by hand, the idle lock's way
+        lock();
+        break;
     default:
         QWidget::keyPressEvent(event);
         return;

@@ -9,6 +9,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/file_chooser.h"
+#include "ui/kit/key_filter.h"
 #include "ui/list/vault_list_model.h"
 #include "ui/list/vault_list_view.h"
 #include "ui/look/colours.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -78,8 +80,18 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     vault_list->setStyleSheet(look::dashboard::VAULT_LIST);
     right_layout->addWidget(vault_list);
 
+    // Escape empties the search (and goes no further while there is text to empty).
+    _search->setClearButtonEnabled(true);
+    on_keys(_search, {Qt::Key_Escape}, [this] {
+        if (_search->text().isEmpty())
+            return false;
+        _search->clear();
+        return true;
+    });
     connect(_search, &QLineEdit::textChanged, this, [this] {
         _refresh_vault();
+        // A new search reads from its first match, not from where the last list stood.
+        vault_list->verticalScrollBar()->setValue(0);
         _activity();
     });
     connect(new_vault, &QPushButton::clicked, this, &Dashboard::_create_new_vault);

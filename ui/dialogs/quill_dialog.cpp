@@ -1,9 +1,9 @@
 #include "ui/dialogs/quill_dialog.h"
 
+#include "ui/kit/key_filter.h"
 #include "ui/look/style_texts.h"
 #include <QDialog>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QMargins>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,39 +12,16 @@
 
 namespace ui {
 
-namespace {
-
-// Takes Enter and Return away from the object it watches and runs its action instead (if any).
-class EnterFilter : public QObject {
-public:
-    EnterFilter(QObject* watched, std::function<void()> action)
-        : QObject(watched), _action(std::move(action)) {
-        watched->installEventFilter(this);
-    }
-
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        if (_action)
-            _action();
-        return true;
-    }
-
-private:
-    std::function<void()> _action;
-};
-
-} // namespace
-
 void on_enter(QWidget* field, std::function<void()> action) {
-    new EnterFilter(field, std::move(action));
+    on_keys(field, {Qt::Key_Return, Qt::Key_Enter}, [action = std::move(action)] {
+        if (action)
+            action();
+        return true;
+    });
 }
 
 void ignore_stray_enter(QDialog* dialog) {
-    new EnterFilter(dialog, {});
+    on_enter(dialog, {});
 }
 
 void apply_quill_dialog_frame(QDialog* dialog, const QString& title) {
