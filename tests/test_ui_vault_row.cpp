@@ -193,6 +193,16 @@ private slots:
         QTRY_COMPARE(f.refreshes, 1);
     }
 
+    // A double click on the body opens the entry's view, as a click on its view button does.
+    void a_double_click_opens_the_view() {
+        Fixture f;
+        f.make_stored(QStringLiteral("b.com"));
+        auto viewed = testing_support::when_modal<ui::PasswordViewDialog>(
+            [](ui::PasswordViewDialog* dialog) { dialog->reject(); });
+        QTest::mouseDClick(VaultTestAccess::info(*f.row), Qt::LeftButton);
+        QVERIFY(viewed.wait());
+    }
+
     void texts_for_missing_and_empty_fields() {
         Fixture f;
         testing_support::hold_test_key();

@@ -54,6 +54,8 @@ protected:
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A double click on the row's body opens the entry, as in other password managers.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     friend struct VaultTestAccess;
