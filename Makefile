@@ -3,11 +3,13 @@ OUT      ?= out
 JOBS     ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-# Debian packages the build, the tests, the benchmarks, the mobile check and the screenshots need.
+# Debian packages the build, the tests, the benchmarks, the mobile check and the screenshots need
+# (dbus-daemon: the lock-event tests run private buses of their own).
 PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
             qt6-base-dev qt6-base-dev-tools libgl-dev \
             libssl-dev libargon2-dev nlohmann-json3-dev libbenchmark-dev \
-            fonts-dejavu-core fonts-noto-color-emoji strace xvfb xauth xdotool openbox imagemagick openssl
+            fonts-dejavu-core fonts-noto-color-emoji strace xvfb xauth xdotool openbox imagemagick openssl \
+            dbus-daemon
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -210,19 +210,41 @@ void set_auto_lock_minutes(int minutes) {
     _save_config(settings);
 }
 
-bool get_auto_clear_clipboard() {
+const char* switch_key(Switch which) {
+    switch (which) {
+    case Switch::auto_clear_clipboard:
+        return "auto_clear_clipboard";
+    case Switch::lock_on_screen_lock:
+        return "lock_on_screen_lock";
+    case Switch::lock_before_sleep:
+        return "lock_before_sleep";
+    case Switch::check_for_updates:
+        return "check_for_updates";
+    }
+    return "";
+}
+
+bool get_switch(Switch which) {
     const Json settings = _load_config();
-    const auto it = settings.find("auto_clear_clipboard");
+    const auto it = settings.find(switch_key(which));
     return it != settings.end() && it->is_boolean() ? it->get<bool>() : true;
 }
 
-bool toggle_auto_clear_clipboard() {
+bool toggle_switch(Switch which) {
     const store::FolderLock lock;
     Json settings = _load_config();
-    const bool next = !get_auto_clear_clipboard();
-    settings["auto_clear_clipboard"] = next;
+    const bool next = !get_switch(which);
+    settings[switch_key(which)] = next;
     _save_config(settings);
     return next;
+}
+
+bool get_auto_clear_clipboard() {
+    return get_switch(Switch::auto_clear_clipboard);
+}
+
+bool toggle_auto_clear_clipboard() {
+    return toggle_switch(Switch::auto_clear_clipboard);
 }
 
 void wipe_all() {

@@ -32,10 +32,16 @@ VerifyResult verify_master_password(const QString& password);
 QString get_theme();
 int get_auto_lock_minutes();
 void set_auto_lock_minutes(int minutes);
-// auto_clear_clipboard, true when absent.
+// The on-off settings, each on when absent or not a boolean. An older version ignores the
+// keys it does not know, so each switch is a key of its own.
+enum class Switch { auto_clear_clipboard, lock_on_screen_lock, lock_before_sleep, check_for_updates };
+const char* switch_key(Switch which);
+bool get_switch(Switch which);
+// Stores the negation of the stored switch and returns it: the stored value decides, not what a
+// window last showed, since another window may have changed it.
+bool toggle_switch(Switch which);
+
 bool get_auto_clear_clipboard();
-// Stores the negation of the stored clipboard switch (default on) and returns it: the stored
-// value decides, not what a window last showed, since another window may have changed it.
 bool toggle_auto_clear_clipboard();
 
 void wipe_all();

@@ -163,6 +163,31 @@ private slots:
         QVERIFY(!vault::get_auto_clear_clipboard());
     }
 
+    void switches_default_on_and_flip_in_their_own_key_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("clipboard") << int(vault::Switch::auto_clear_clipboard) << "auto_clear_clipboard";
+        QTest::newRow("screen lock") << int(vault::Switch::lock_on_screen_lock) << "lock_on_screen_lock";
+        QTest::newRow("sleep") << int(vault::Switch::lock_before_sleep) << "lock_before_sleep";
+        QTest::newRow("updates") << int(vault::Switch::check_for_updates) << "check_for_updates";
+    }
+    void switches_default_on_and_flip_in_their_own_key() {
+        QFETCH(int, which);
+        QFETCH(QString, key);
+        const auto the_switch = static_cast<vault::Switch>(which);
+        testing_support::TestHome home;
+        write_raw(vault::CONFIG_FILE(), "{\"window\": 3}");
+        QVERIFY(vault::get_switch(the_switch));
+        QCOMPARE(vault::toggle_switch(the_switch), false);
+        // Only its own key is written, after the one this version does not know.
+        QCOMPARE(config(), core::Json::parse("{\"window\": 3, \"" + key.toStdString() + "\": false}"));
+        QVERIFY(!vault::get_switch(the_switch));
+        for (int other = 0; other <= int(vault::Switch::check_for_updates); ++other)
+            QCOMPARE(vault::get_switch(static_cast<vault::Switch>(other)), other != which);
+        QCOMPARE(vault::toggle_switch(the_switch), true);
+        QVERIFY(vault::get_switch(the_switch));
+    }
+
     // The theme is kept between readings; every change of the file must still show at once.
     void theme_follows_every_change_of_the_file() {
         testing_support::TestHome home;

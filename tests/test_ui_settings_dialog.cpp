@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
 #include <functional>
 
@@ -21,6 +22,19 @@ class SettingsDialogTestAccess {
 public:
     static QComboBox* lock_combo(SettingsDialog& d) { return d._lock_combo; }
     static QPushButton* clip_tog(SettingsDialog& d) { return d._clip_tog; }
+    static QPushButton* switch_tog(SettingsDialog& d, core::vault::Switch which) {
+        switch (which) {
+        case core::vault::Switch::lock_on_screen_lock:
+            return d._screen_lock_tog;
+        case core::vault::Switch::lock_before_sleep:
+            return d._sleep_tog;
+        case core::vault::Switch::check_for_updates:
+            return d._update_tog;
+        case core::vault::Switch::auto_clear_clipboard:
+            return d._clip_tog;
+        }
+        return nullptr;
+    }
     static void fill(SettingsDialog& d, const QString& current, const QString& first, const QString& second) {
         d._cur->setText(current);
         d._new1->setText(first);
@@ -51,6 +65,13 @@ const QString MASTER = QStringLiteral("correct horse");
         QVERIFY(testing_support::button_with_text(box, QStringLiteral("Cancel"))->isDefault());
         testing_support::button_with_text(box, answer)->click();
     });
+}
+
+QStringList label_texts(QWidget& widget) {
+    QStringList texts;
+    for (QLabel* label : widget.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
 }
 
 } // namespace
@@ -101,6 +122,56 @@ private slots:
         toggle->click();
         QCOMPARE(core::vault::_load_config().at("auto_clear_clipboard"), core::Json(false));
         QCOMPARE(toggle->text(), QStringLiteral("OFF"));
+    }
+
+    void event_and_update_switches_flip_their_own_key_data() {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("tells_the_lock_watch");
+        QTest::newRow("screen lock") << int(core::vault::Switch::lock_on_screen_lock)
+                                     << "Lock when the screen locks" << true;
+        QTest::newRow("sleep") << int(core::vault::Switch::lock_before_sleep) << "Lock before sleep" << true;
+        QTest::newRow("updates") << int(core::vault::Switch::check_for_updates) << "Check for updates"
+                                 << false;
+    }
+    void event_and_update_switches_flip_their_own_key() {
+        QFETCH(int, which);
+        QFETCH(QString, title);
+        QFETCH(bool, tells_the_lock_watch);
+        const auto the_switch = static_cast<core::vault::Switch>(which);
+        testing_support::TestHome home;
+        SettingsDialog dialog;
+        QSignalSpy told(&dialog, &SettingsDialog::lock_switch_changed);
+        QPushButton* toggle = Access::switch_tog(dialog, the_switch);
+        QVERIFY(toggle);
+        QVERIFY(label_texts(dialog).contains(title));
+        QCOMPARE(toggle->text(), QStringLiteral("ON"));
+        toggle->click();
+        QCOMPARE(toggle->text(), QStringLiteral("OFF"));
+        QCOMPARE(core::vault::_load_config(),
+                 core::Json::parse("{\"" + std::string(core::vault::switch_key(the_switch)) + "\": false}"));
+        QCOMPARE(told.count(), tells_the_lock_watch ? 1 : 0);
+
+        SettingsDialog reopened; // reads the stored value
+        QCOMPARE(Access::switch_tog(reopened, the_switch)->text(), QStringLiteral("OFF"));
+        Access::switch_tog(reopened, the_switch)->click();
+        QVERIFY(core::vault::get_switch(the_switch));
+    }
+
+    void screen_lock_row_names_what_was_found_data() {
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("nothing") << QStringList() << "Screen lock: not available";
+        QTest::newRow("login manager") << QStringList{"login manager"} << "Screen lock: login manager";
+        QTest::newRow("two") << QStringList{"login manager", "GNOME screen saver"}
+                             << "Screen lock: login manager, GNOME screen saver";
+    }
+    void screen_lock_row_names_what_was_found() {
+        QFETCH(QStringList, sources);
+        QFETCH(QString, line);
+        testing_support::TestHome home;
+        SettingsDialog dialog(nullptr, sources);
+        QVERIFY(label_texts(dialog).contains(line));
     }
 
     void password_change_checks_in_order_data() {

@@ -1,3 +1,5 @@
+#include "core/vault_settings.h"
+#include "support/dashboard_test_access.h"
 #include "support/test_home.h"
 #include "ui/dialogs/update_dialog.h"
 #include "ui/update_check.h"
@@ -53,12 +55,15 @@ public:
         config.setPeerVerifyMode(QSslSocket::VerifyNone); // the client shows no certificate
         _server.setSslConfiguration(config);
         connect(&_server, &QTcpServer::pendingConnectionAvailable, this, &FeedServer::_accept);
+        connect(&_server, &QSslServer::startedEncryptionHandshake, this, [this] { ++_connections; });
         if (!_server.listen(QHostAddress::LocalHost, 0))
             qFatal("cannot listen on 127.0.0.1");
         for (QByteArray response : responses)
             _responses.append(response.replace("{port}", QByteArray::number(_server.serverPort())));
     }
 
+    // Every connection counts, even one whose handshake fails: off means none at all.
+    int connections() const { return _connections; }
     QString origin() const { return QStringLiteral("https://127.0.0.1:%1").arg(_server.serverPort()); }
     const QList<QByteArray>& requests() const { return _requests; }
 
@@ -66,6 +71,7 @@ private:
     QSslServer _server;
     QList<QByteArray> _responses;
     QList<QByteArray> _requests;
+    int _connections = 0;
 
     void _accept() {
         while (QTcpSocket* socket = _server.nextPendingConnection()) {
@@ -233,6 +239,31 @@ private slots:
         QCOMPARE(server.requests().size(), requests);
         if (requests > 0)
             QVERIFY(server.requests().first().contains("\r\nUser-Agent: QuillVane/1.0\r\n"));
+    }
+
+    void main_window_asks_only_while_the_switch_is_on_data() {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void main_window_asks_only_while_the_switch_is_on() {
+        QFETCH(bool, on);
+        testing_support::TestHome home;
+        core::vault::set_master_password(QStringLiteral("update-test"));
+        if (!on)
+            core::vault::toggle_switch(core::vault::Switch::check_for_updates);
+        const TestCertificate tls = make_certificate(home.path());
+        FeedServer server(tls, {ok_response(FEED)});
+        ui::update::set_feed_url(QUrl(server.origin() + QStringLiteral("/projects/quillvane/rss?path=/")));
+        ui::Dashboard dash;
+        ui::DashboardTestAccess::check_update(dash);
+        const auto checks = dash.findChildren<ui::update::UpdateCheck*>();
+        ui::update::set_feed_url(QUrl()); // back offline, as every test program starts
+        QCOMPARE(checks.size(), on ? 1 : 0);
+        if (on)
+            QTRY_COMPARE(server.connections(), 1);
+        QCoreApplication::processEvents();
+        QCOMPARE(server.connections(), on ? 1 : 0);
     }
 
     void plain_http_is_never_requested() {

@@ -106,7 +106,8 @@ bool scan_shots(const QString& folder) {
 bool settings_shots(const QString& folder) {
     core::vault::set_auto_lock_minutes(5);
     bool ok = true;
-    ui::SettingsDialog dialog;
+    // As on a desktop whose login manager tells of the screen lock.
+    ui::SettingsDialog dialog(nullptr, {QStringLiteral("login manager")});
     ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_settings.png"));
     auto* scroll = dialog.findChild<QScrollArea*>();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());

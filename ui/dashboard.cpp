@@ -1,5 +1,6 @@
 #include "ui/dashboard.h"
 
+#include "app/lock_events/lock_watch.h"
 #include "core/clock.h"
 #include "core/vault_settings.h"
 #include "ui/frame_clock.h"
@@ -43,6 +44,8 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
     _auto_lock_timer->start(period::IDLE_TICK_MS);
     new InputWatch(this, [this] { _activity(); });
+    _lock_watch = app::lock_events::watch_lock_events(this);
+    connect(_lock_watch, &app::lock_events::LockWatch::lock_requested, this, &Dashboard::lock);
 
     setWindowTitle(QStringLiteral("QuillVane"));
     setFixedSize(920, 660);

@@ -20,6 +20,10 @@ class QPushButton;
 class QTimer;
 class QVBoxLayout;
 
+namespace app::lock_events {
+class LockWatch;
+}
+
 namespace ui {
 
 class Animation;
@@ -82,7 +86,7 @@ public:
     void copy_pwd();
     void save_pwd();
 
-    // Locks at once, as the idle lock does (the held key went stale, say).
+    // Locks at once, as the idle lock does (the held key went stale, the screen locked, say).
     void lock() { _logout(); }
 
     // ---- vault list ----
@@ -183,6 +187,8 @@ private:
     bool _locked = false;
     // The idle minutes last read from the settings file, kept while the file cannot be read.
     KeptSetting<int> _auto_lock_minutes{0};
+    // The screen locking, the user switching away and sleep lock this window too.
+    app::lock_events::LockWatch* _lock_watch = nullptr;
 
     void _activity();
     void _tick_auto_lock();

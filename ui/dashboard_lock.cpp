@@ -1,5 +1,6 @@
 // Guarding the unlocked window: activity, the idle lock with its countdown, the lock itself, the
 // dialogs of the title bar, and the power button's integrity scan.
+#include "app/lock_events/lock_watch.h"
 #include "core/clock.h"
 #include "core/store.h"
 #include "core/store_error.h"
@@ -98,6 +99,8 @@ void Dashboard::_logout() {
     for (QTimer* timer : findChildren<QTimer*>())
         timer->stop(); // the idle, scan, clipboard and border ticks and every animation of the window
     emit locked(_keep_unsaved_work());
+    // Only now may sleep go on: the lock is done.
+    _lock_watch->stop();
 }
 
 QString Dashboard::_keep_unsaved_work() {
@@ -113,7 +116,8 @@ QString Dashboard::_keep_unsaved_work() {
 }
 
 void Dashboard::_open_settings() {
-    auto* dialog = new SettingsDialog(this);
+    auto* dialog = new SettingsDialog(this, _lock_watch->screen_lock_sources());
+    connect(dialog, &SettingsDialog::lock_switch_changed, _lock_watch, &app::lock_events::LockWatch::refresh);
     // A new idle time counts from the moment it is chosen, not from the last input before it.
     connect(dialog, &SettingsDialog::auto_lock_chosen, this, &Dashboard::_activity);
     run_dialog(dialog, [this](int result) {

@@ -1,14 +1,25 @@
 // The update notice: one look at the release feed per main window, and the dialog it opens.
+#include "core/vault_settings.h"
 #include "ui/dashboard.h"
 #include "ui/dialog_run.h"
 #include "ui/dialogs/update_dialog.h"
 #include "ui/update_check.h"
 
 #include <QPushButton>
+#include <exception>
 
 namespace ui {
 
 void Dashboard::_check_update() {
+    // Off means no request at all. A settings file that cannot be read says nothing either way,
+    // so nothing is asked then either.
+    bool wanted = false;
+    try {
+        wanted = core::vault::get_switch(core::vault::Switch::check_for_updates);
+    } catch (const std::exception&) {
+    }
+    if (!wanted)
+        return;
     // The check is a child of this window: when the window goes, an unfinished request goes with it.
     auto* check = new update::UpdateCheck(this);
     connect(check, &update::UpdateCheck::found, this, [this](const QString& version) {

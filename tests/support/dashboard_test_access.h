@@ -59,6 +59,9 @@ public:
     static QTimer* scan_timer(const Dashboard& d) { return d._scan_timer; }
     static ScanIndicator* scan_dot(const Dashboard& d) { return d._scan_dot; }
     static QLabel* scan_label(const Dashboard& d) { return d._scan_lbl; }
+
+    // Update check
+    static void check_update(Dashboard& d) { d._check_update(); }
 };
 
 } // namespace ui

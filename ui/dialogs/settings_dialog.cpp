@@ -79,7 +79,8 @@ SettingsDialog::~SettingsDialog() {
     _forget_passwords();
 }
 
-SettingsDialog::SettingsDialog(QWidget* parent) : QDialog(parent) {
+SettingsDialog::SettingsDialog(QWidget* parent, const QStringList& lock_sources)
+    : QDialog(parent), _lock_sources(lock_sources) {
     setWindowTitle(QStringLiteral("Settings"));
     setFixedWidth(460);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -156,7 +157,7 @@ QWidget* SettingsDialog::_build_body() {
 }
 
 QFrame* SettingsDialog::_build_security_card() {
-    // Both settings come from one file: an unreadable one is shown once for the opening.
+    // Every setting here comes from one file: an unreadable one is shown once for the opening.
     UserAction opening(in_box(this));
     QFrame* card = _card_frame();
     auto* column = new QVBoxLayout(card);
@@ -191,7 +192,21 @@ QFrame* SettingsDialog::_build_security_card() {
     column->addLayout(setting_row(QStringLiteral("Auto-clear clipboard"),
                                   QStringLiteral("Clears copied passwords after 30 seconds"), _clip_tog));
 
+    using core::vault::Switch;
+    const QString found =
+        _lock_sources.isEmpty() ? QStringLiteral("not available") : _lock_sources.join(", ");
     column->addWidget(separator(QStringLiteral("s2")));
+    _screen_lock_tog = _switch_row(opening, column, Switch::lock_on_screen_lock,
+                                   QStringLiteral("Lock when the screen locks"),
+                                   QStringLiteral("Screen lock: %1").arg(found));
+    column->addWidget(separator(QStringLiteral("s3")));
+    _sleep_tog = _switch_row(opening, column, Switch::lock_before_sleep, QStringLiteral("Lock before sleep"),
+                             QStringLiteral("Locks before the computer sleeps"));
+    column->addWidget(separator(QStringLiteral("s4")));
+    _update_tog = _switch_row(opening, column, Switch::check_for_updates, QStringLiteral("Check for updates"),
+                              QStringLiteral("Asks the release site for news at each unlock"));
+
+    column->addWidget(separator(QStringLiteral("s5")));
     QPushButton* view_log = dialog_button(QStringLiteral("View"), VIEW_STYLE);
     view_log->setFixedSize(60, 32);
     connect(view_log, &QPushButton::clicked, this, &SettingsDialog::_open_audit_from_settings);
@@ -320,8 +335,25 @@ void SettingsDialog::_on_lock_choice(int index) {
         emit auto_lock_chosen();
 }
 
+QPushButton* SettingsDialog::_switch_row(UserAction& opening, QVBoxLayout* column, core::vault::Switch which,
+                                         const QString& title, const QString& hint) {
+    bool on = true;
+    opening.run([&] { on = core::vault::get_switch(which); });
+    QPushButton* button = _tog(on);
+    connect(button, &QPushButton::clicked, this, [this, button, which] { _flip(button, which); });
+    column->addLayout(setting_row(title, hint, button));
+    return button;
+}
+
 void SettingsDialog::_do_clip() {
-    guarded(in_box(this), [this] { _stog(_clip_tog, core::vault::toggle_auto_clear_clipboard()); });
+    _flip(_clip_tog, core::vault::Switch::auto_clear_clipboard);
+}
+
+void SettingsDialog::_flip(QPushButton* button, core::vault::Switch which) {
+    if (!guarded(in_box(this), [&] { _stog(button, core::vault::toggle_switch(which)); }))
+        return;
+    if (which == core::vault::Switch::lock_on_screen_lock || which == core::vault::Switch::lock_before_sleep)
+        emit lock_switch_changed();
 }
 
 void SettingsDialog::_chpw() {
