@@ -233,9 +233,13 @@ Json read_sealed(const QString& path) {
 void write_sealed(const QString& path, const Json& value, int indent) {
     const FolderLock lock;
     check_key_is_current();
+    write_file(path, seal_json(path, value, indent));
+}
+
+QByteArray seal_json(const QString& path, const Json& value, int indent) {
     // The sealed text always uses LF, so the same file opens on every platform.
     QByteArray text = to_bytes(json::dump_indented_secret(value, indent, "\n"));
-    write_file(path, seal_text(storage_key(), text, name_of(path)));
+    return seal_text(storage_key(), text, name_of(path));
 }
 
 } // namespace core::store

@@ -58,6 +58,8 @@ void write_json_file(const QString& path, const Json& value, int indent);
 // write_sealed always seals (LF line breaks inside) and needs a held key.
 Json read_sealed(const QString& path);
 void write_sealed(const QString& path, const Json& value, int indent);
+// The sealed bytes write_sealed would write to `path`, for a caller that writes them itself.
+QByteArray seal_json(const QString& path, const Json& value, int indent);
 // The plain JSON text inside a sealed (or legacy plain) file, opened with `key`.
 QByteArray open_sealed_text(const QString& path, const crypto::Key& key);
 // Plain JSON text sealed for the file named `file_name`; the text is wiped once sealed.

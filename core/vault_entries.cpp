@@ -1,7 +1,6 @@
 #include "core/vault_entries.h"
 
 #include "core/clock.h"
-#include "core/crypto.h"
 #include "core/deletions.h"
 #include "core/entry_ids.h"
 #include "core/folder_lock.h"
@@ -87,9 +86,8 @@ Vault::Vault() {
 void Vault::_write(const Json& entries) const {
     const store::FolderLock lock;
     _ensure_dir();
-    // The entry file goes first: a failed digest write then shows up as a failed integrity check.
-    store::write_sealed(VAULT_FILE(), entries, 4);
-    update_integrity_hash(entries);
+    store::check_key_is_current();
+    write_entries_with_digest(entries, store::seal_json(VAULT_FILE(), entries, 4));
 }
 
 Json Vault::load() const {
@@ -186,37 +184,6 @@ void Vault::migrate_legacy() const {
     entries = read_entries();
     if (migrated(entries))
         _write(entries);
-}
-
-QString _vault_hash(const Json& entries) {
-    const SecretString canonical = json::dump_canonical_secret(entries); // every password in clear
-    return crypto::sha256_hex(
-        QByteArray::fromRawData(canonical.data(), static_cast<qsizetype>(canonical.size())));
-}
-
-void update_integrity_hash(const Json& entries) {
-    const store::FolderLock lock;
-    Json settings = _load_config();
-    settings["vault_integrity_hash"] = json::to_utf8(_vault_hash(entries));
-    _save_config(settings);
-}
-
-bool check_integrity() {
-    try {
-        const Json settings = _load_config();
-        const auto stored = settings.find("vault_integrity_hash");
-        if (stored == settings.end())
-            return true;
-        // A digest edited into another type no longer vouches for anything.
-        if (!stored->is_string())
-            return false;
-        const auto& digest = stored->get_ref<const std::string&>();
-        if (digest.empty() || !QFile::exists(VAULT_FILE()))
-            return true;
-        return json::to_utf8(_vault_hash(store::read_sealed(VAULT_FILE()))) == digest;
-    } catch (const StoreError&) {
-        return false;
-    }
 }
 
 } // namespace core::vault

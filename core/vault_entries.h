@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/vault_digest.h"
 #include "core/vault_groups.h"
 
 #include <QString>
@@ -55,11 +56,5 @@ public:
     bool export_json(const QString& path) const;
     ImportResult import_json(const QString& path) const;
 };
-
-// SHA-256 of the canonical one-line text (keys sorted at every depth), as 64 hex digits.
-QString _vault_hash(const Json& entries);
-void update_integrity_hash(const Json& entries);
-// True when no digest is stored or vault.json is missing; false when either file cannot be read.
-bool check_integrity();
 
 } // namespace core::vault
