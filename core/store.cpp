@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -91,26 +90,6 @@ std::optional<QString> tighten_data_dir() {
     return std::nullopt;
 }
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered: a short write (disk full) shows in write() itself instead of a later flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        write_failed(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        write_failed(path, reason);
-    }
-    // Explicitly, whatever the umask or an older file's mode: only the owner reads the store.
-    if (!file.setPermissions(OWNER_FILE)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        write_failed(path, reason);
-    }
-    if (!file.commit())
-        write_failed(path, file.errorString());
-}
-
 QByteArray read_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -155,21 +134,6 @@ void remove_file(const QString& path) {
     QFile file(path);
     if (file.exists() && !file.remove())
         throw StoreError(QStringLiteral("Cannot delete %1: %2").arg(name_of(path), file.errorString()));
-}
-
-void sync_dir(const QString& path) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        write_failed(path, reason);
-    }
-    ::close(fd);
-#else
-    Q_UNUSED(path); // the system makes renames durable itself
-#endif
 }
 
 void append_file(const QString& path, const QByteArray& bytes) {

@@ -2,6 +2,7 @@
 
 #include "core/crypto.h"
 #include "core/json.h"
+#include "core/safe_write.h"
 #include "core/store_error.h"
 
 #include <QString>
@@ -19,8 +20,6 @@ void ensure_data_dir();
 // is missing or already private; the reason when the change of mode fails (a read-only mount).
 std::optional<QString> tighten_data_dir();
 
-// Whole-file safe write through QSaveFile, mode 0600; throws StoreError and leaves the old file.
-void write_file(const QString& path, const QByteArray& bytes);
 // Reads a whole file; throws StoreError when it cannot be read (a missing file included:
 // callers that have a default for a missing file check for it first).
 QByteArray read_file(const QString& path);
@@ -32,8 +31,6 @@ QByteArray read_store_file(const QString& path);
 void replace_file(const QString& from, const QString& to);
 // Deletes a file; StoreError when it exists and cannot be deleted.
 void remove_file(const QString& path);
-// Makes the names in a folder (new files, renames) durable on disk.
-void sync_dir(const QString& path);
 // Appends bytes (audit.jsonl); creates the file with mode 0600.
 void append_file(const QString& path, const QByteArray& bytes);
 
