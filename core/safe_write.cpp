@@ -1,5 +1,6 @@
 #include "core/safe_write.h"
 
+#include "core/file_limit.h"
 #include "core/store_error.h"
 
 #include <QFileInfo>
@@ -101,6 +102,7 @@ void set_sync_function(SyncFunction sync) {
 #ifdef Q_OS_UNIX
 
 void write_file(const QString& path, const QByteArray& bytes) {
+    refuse_past_limit(path, bytes.size());
     TempFile temp(path);
     // Explicitly, whatever the umask: only the owner reads the store.
     if (!temp.opened() || ::fchmod(temp.fd(), S_IRUSR | S_IWUSR) != 0 || !write_all(temp.fd(), bytes) ||
@@ -128,6 +130,7 @@ void sync_dir(const QString& path) {
 #else
 
 void write_file(const QString& path, const QByteArray& bytes) {
+    refuse_past_limit(path, bytes.size());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||
         !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) || !file.commit())

@@ -101,12 +101,12 @@ QByteArray read_store_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw StoreError(QStringLiteral("Cannot read %1: %2").arg(name_of(path), file.errorString()));
-    const auto too_large = [&path] {
-        return StoreError(
-            QStringLiteral("%1 is larger than %2 MB.").arg(name_of(path)).arg(MAX_FILE_BYTES >> 20));
+    const qint64 limit = file_limit();
+    const auto too_large = [&path, limit] {
+        return StoreError(QStringLiteral("%1 is larger than %2 MB.").arg(name_of(path)).arg(limit >> 20));
     };
     const qint64 reported = file.size();
-    if (reported > MAX_FILE_BYTES)
+    if (reported > limit)
         throw too_large();
     QByteArray bytes(static_cast<qsizetype>(reported), Qt::Uninitialized);
     const qint64 got = reported > 0 ? file.read(bytes.data(), reported) : 0;
@@ -115,7 +115,7 @@ QByteArray read_store_file(const QString& path) {
     bytes.truncate(static_cast<qsizetype>(got));
     // A special file, or one that grows meanwhile, may hold more than its reported size.
     for (QByteArray more; !(more = file.read(1 << 16)).isEmpty();) {
-        if (bytes.size() + more.size() > MAX_FILE_BYTES)
+        if (bytes.size() + more.size() > limit)
             throw too_large();
         bytes += more;
     }
@@ -203,6 +203,12 @@ void write_sealed(const QString& path, const Json& value, int indent) {
 QByteArray seal_json(const QString& path, const Json& value, int indent) {
     // The sealed text always uses LF, so the same file opens on every platform.
     QByteArray text = to_bytes(json::dump_indented_secret(value, indent, "\n"));
+    try {
+        refuse_past_limit(path, crypto::sealed_size(text.size()));
+    } catch (const StoreError&) {
+        crypto::wipe(text);
+        throw;
+    }
     return seal_text(storage_key(), text, name_of(path));
 }
 

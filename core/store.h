@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/crypto.h"
+#include "core/file_limit.h"
 #include "core/json.h"
 #include "core/safe_write.h"
 #include "core/store_error.h"
@@ -23,9 +24,7 @@ std::optional<QString> tighten_data_dir();
 // Reads a whole file; throws StoreError when it cannot be read (a missing file included:
 // callers that have a default for a missing file check for it first).
 QByteArray read_file(const QString& path);
-// The largest store or import file read: far beyond a personal vault (10,000 entries are 2 MB).
-constexpr qint64 MAX_FILE_BYTES = 64 * 1024 * 1024;
-// read_file of a store or import file; one larger than MAX_FILE_BYTES is a StoreError.
+// read_file of a store or import file; one larger than file_limit() is a StoreError.
 QByteArray read_store_file(const QString& path);
 // Moves a file over another in one step (a rename), replacing it; StoreError on failure.
 void replace_file(const QString& from, const QString& to);
@@ -55,7 +54,8 @@ void write_json_file(const QString& path, const Json& value, int indent);
 // write_sealed always seals (LF line breaks inside) and needs a held key.
 Json read_sealed(const QString& path);
 void write_sealed(const QString& path, const Json& value, int indent);
-// The sealed bytes write_sealed would write to `path`, for a caller that writes them itself.
+// The sealed bytes write_sealed would write to `path`, for a caller that writes them itself;
+// StoreError when they would pass the read limit.
 QByteArray seal_json(const QString& path, const Json& value, int indent);
 // The plain JSON text inside a sealed (or legacy plain) file, opened with `key`.
 QByteArray open_sealed_text(const QString& path, const crypto::Key& key);
