@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "core/folder_trust.h"
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
 #include "ui/dashboard.h"
@@ -47,6 +48,12 @@ void Session::bring_to_front() {
 
 void Session::start() {
     _show_login();
+    // A folder that others own or can write to is not used; the login says why, and every unlock
+    // attempt is refused with the same words.
+    if (const auto refusal = core::store::data_dir_refusal()) {
+        ui::report_error(*refusal);
+        _login->show_error(*refusal);
+    }
 }
 
 void Session::_show_login() {

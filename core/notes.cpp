@@ -104,6 +104,7 @@ void _save(const Json& notes) {
     // and a list past the read limit is refused. Both before the old file is touched.
     store::check_key_is_current();
     const QString path = NOTES_FILE();
+    store::refuse_link_in_data_dir(path); // a link is not moved aside like a damaged file
     const QByteArray sealed = store::seal_json(path, notes, 2);
     if (QFile::exists(path) && !read_notes())
         keep_unreadable_aside(path);

@@ -1,6 +1,7 @@
 #include "core/safe_write.h"
 
 #include "core/file_limit.h"
+#include "core/file_read.h"
 #include "core/store_error.h"
 
 #include <QFileInfo>
@@ -103,6 +104,7 @@ void set_sync_function(SyncFunction sync) {
 
 void write_file(const QString& path, const QByteArray& bytes) {
     refuse_past_limit(path, bytes.size());
+    refuse_link_in_data_dir(path);
     TempFile temp(path);
     // Explicitly, whatever the umask: only the owner reads the store.
     if (!temp.opened() || ::fchmod(temp.fd(), S_IRUSR | S_IWUSR) != 0 || !write_all(temp.fd(), bytes) ||

@@ -1,6 +1,7 @@
 #include "core/store.h"
 
 #include "core/folder_lock.h"
+#include "core/folder_trust.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,6 +59,15 @@ bool is_plain_json(const QByteArray& content) {
     return false;
 }
 
+// Plain JSON carries no proof of who wrote it, so it is read only where no one else could have.
+QByteArray trusted_plain(QByteArray content, const QString& path) {
+    if (!plain_file_is_trusted(path))
+        throw StoreError(QStringLiteral("%1 is unsealed, and an unsealed file is read only when it is yours, in a "
+                                        "data folder no one else can write to.")
+                             .arg(name_of(path)));
+    return content;
+}
+
 } // namespace
 
 QString data_dir() {
@@ -97,32 +107,8 @@ QByteArray read_file(const QString& path) {
     return file.readAll();
 }
 
-QByteArray read_store_file(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Cannot read %1: %2").arg(name_of(path), file.errorString()));
-    const qint64 limit = file_limit();
-    const auto too_large = [&path, limit] {
-        return StoreError(QStringLiteral("%1 is larger than %2 MB.").arg(name_of(path)).arg(limit >> 20));
-    };
-    const qint64 reported = file.size();
-    if (reported > limit)
-        throw too_large();
-    QByteArray bytes(static_cast<qsizetype>(reported), Qt::Uninitialized);
-    const qint64 got = reported > 0 ? file.read(bytes.data(), reported) : 0;
-    if (got < 0)
-        throw StoreError(QStringLiteral("Cannot read %1: %2").arg(name_of(path), file.errorString()));
-    bytes.truncate(static_cast<qsizetype>(got));
-    // A special file, or one that grows meanwhile, may hold more than its reported size.
-    for (QByteArray more; !(more = file.read(1 << 16)).isEmpty();) {
-        if (bytes.size() + more.size() > limit)
-            throw too_large();
-        bytes += more;
-    }
-    return bytes;
-}
-
 void replace_file(const QString& from, const QString& to) {
+    refuse_link_in_data_dir(to);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
                             error);
@@ -137,6 +123,10 @@ void remove_file(const QString& path) {
 }
 
 void append_file(const QString& path, const QByteArray& bytes) {
+    refuse_link_in_data_dir(path);
+    // Opening a pipe or a device to write would block or write elsewhere.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+        write_failed(path, QStringLiteral("it is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OWNER_FILE))
         write_failed(path, file.errorString());
@@ -169,7 +159,7 @@ void write_json_file(const QString& path, const Json& value, int indent) {
 QByteArray open_sealed_text(const QString& path, const crypto::Key& key) {
     const QByteArray content = read_store_file(path);
     if (is_plain_json(content))
-        return content;
+        return trusted_plain(content, path);
     return crypto::open(key, content, name_of(path).toUtf8());
 }
 
@@ -181,7 +171,9 @@ QByteArray seal_text(const crypto::Key& key, QByteArray& text, const QString& fi
 
 Json read_sealed(const QString& path) {
     QByteArray content = read_store_file(path);
-    if (!is_plain_json(content)) {
+    if (is_plain_json(content))
+        content = trusted_plain(std::move(content), path);
+    else {
         try {
             content = crypto::open(storage_key(), content, name_of(path).toUtf8());
         } catch (const StoreError&) {

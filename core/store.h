@@ -2,6 +2,7 @@
 
 #include "core/crypto.h"
 #include "core/file_limit.h"
+#include "core/file_read.h"
 #include "core/json.h"
 #include "core/safe_write.h"
 #include "core/store_error.h"
@@ -24,8 +25,6 @@ std::optional<QString> tighten_data_dir();
 // Reads a whole file; throws StoreError when it cannot be read (a missing file included:
 // callers that have a default for a missing file check for it first).
 QByteArray read_file(const QString& path);
-// read_file of a store or import file; one larger than file_limit() is a StoreError.
-QByteArray read_store_file(const QString& path);
 // Moves a file over another in one step (a rename), replacing it; StoreError on failure.
 void replace_file(const QString& from, const QString& to);
 // Deletes a file; StoreError when it exists and cannot be deleted.
