@@ -5,6 +5,7 @@
 #include "core/store_error.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -54,6 +55,7 @@ public:
     TempFile& operator=(const TempFile&) = delete;
 
     bool opened() const { return fd_ >= 0; }
+    QString path() const { return QFile::decodeName(name_); }
     int fd() const { return fd_; }
     // Closes the file; false (errno set) when the system reports a late write error.
     bool close() {
@@ -100,12 +102,23 @@ void set_sync_function(SyncFunction sync) {
     sync_function() = sync;
 }
 
+void write_file(const QString& path, const QByteArray& bytes) {
+    write_file(path, bytes, {});
+}
+
+bool is_temp_name(const QString& file_name) {
+    static const QRegularExpression pattern(QStringLiteral(R"(\.tmp-[A-Za-z0-9]{6}$)"));
+    return pattern.match(file_name).hasMatch();
+}
+
 #ifdef Q_OS_UNIX
 
-void write_file(const QString& path, const QByteArray& bytes) {
+void write_file(const QString& path, const QByteArray& bytes, const TempNotice& notice) {
     refuse_past_limit(path, bytes.size());
     refuse_link_in_data_dir(path);
     TempFile temp(path);
+    if (temp.opened() && notice)
+        notice(temp.path());
     // Explicitly, whatever the umask: only the owner reads the store.
     if (!temp.opened() || ::fchmod(temp.fd(), S_IRUSR | S_IWUSR) != 0 || !write_all(temp.fd(), bytes) ||
         sync_fd(temp.fd()) != 0 || !temp.close() || !temp.rename_to(QFile::encodeName(path)))
@@ -131,7 +144,8 @@ void sync_dir(const QString& path) {
 
 #else
 
-void write_file(const QString& path, const QByteArray& bytes) {
+void write_file(const QString& path, const QByteArray& bytes, const TempNotice& notice) {
+    Q_UNUSED(notice);
     refuse_past_limit(path, bytes.size());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(bytes) != bytes.size() ||

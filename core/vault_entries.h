@@ -53,7 +53,8 @@ public:
     EntryOutcome delete_entry(const QString& id, const Json& shown) const;
     void migrate_legacy() const;
 
-    bool export_json(const QString& path) const;
+    // `failure`, when given, receives the reason of a false.
+    bool export_json(const QString& path, QString* failure = nullptr) const;
     ImportResult import_json(const QString& path) const;
 };
 
