@@ -120,6 +120,20 @@ private slots:
         }
     }
 
+    void a_password_change_leaves_a_linked_file_alone() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        vault::Vault().save_entry("a.com", "ann", "pa");
+        const QString target = QDir(home.path()).filePath(QStringLiteral("vault.json"));
+        QVERIFY(QFile::rename(home.data_file("vault.json"), target));
+        QVERIFY(QFile::link(target, home.data_file("vault.json")));
+        const QByteArray before = read_raw(target);
+        vault::set_master_password(QStringLiteral("new password"));
+        QCOMPARE(read_raw(target), before);
+        QVERIFY(QFileInfo(home.data_file("vault.json")).isSymLink());
+        QVERIFY(!QFileInfo::exists(home.data_file("vault.json.rekey")));
+    }
+
     void a_linked_data_folder_is_used_as_a_folder() {
         testing_support::TestHome home;
         testing_support::hold_test_key();
