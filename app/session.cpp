@@ -60,6 +60,8 @@ void Session::start() {
     if (const auto refusal = core::store::data_dir_refusal()) {
         ui::report_error(*refusal);
         _login->show_error(*refusal);
+        // The login's line is short; the whole reason, with how to fix it, comes over it.
+        ui::tell(_login, QStringLiteral("Data folder"), *refusal);
     }
 }
 
