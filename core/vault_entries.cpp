@@ -26,6 +26,15 @@ Json read_entries() {
     return entries;
 }
 
+// The trail's record of a change that has landed. The change is done whatever becomes of the
+// record, so a trail that cannot be written (a full disk) does not report a saved entry as failed.
+void record_done(const QString& action, const QString& detail) {
+    try {
+        add_audit(action, detail);
+    } catch (const StoreError&) {
+    }
+}
+
 // The site as the trail names it; "?" for an entry that has none.
 QString site_of(const Json& entry) {
     return json::text(entry, "site", QStringLiteral("?"));
@@ -117,7 +126,7 @@ void Vault::save_entry(const QString& site, const QString& username, const QStri
     entry["id"] = entry_ids::new_id();
     entries.push_back(std::move(entry));
     _write(entries);
-    add_audit(QStringLiteral("SAVE"), site + ARROW_TO_VAULT + vault_id);
+    record_done(QStringLiteral("SAVE"), site + ARROW_TO_VAULT + vault_id);
 }
 
 FoundEntry Vault::find_entry(const QString& id, const Json& shown) const {
@@ -141,7 +150,7 @@ EntryOutcome Vault::update_entry(const QString& id, const Json& shown, const QSt
     entry_ids::set_field(entry, "username", json::to_utf8(username), now);
     entry_ids::set_field(entry, "password", json::to_utf8(password), now);
     _write(entries);
-    add_audit(QStringLiteral("EDIT"), site);
+    record_done(QStringLiteral("EDIT"), site);
     return EntryOutcome::done;
 }
 
@@ -155,7 +164,7 @@ EntryOutcome Vault::move_entry(const QString& id, const Json& shown, const QStri
     const QString site = site_of(entry);
     entry_ids::set_field(entry, "vault_id", json::to_utf8(new_vault_id), clock::now_seconds());
     _write(entries);
-    add_audit(QStringLiteral("MOVE"), site + ARROW_TO_VAULT + new_vault_id);
+    record_done(QStringLiteral("MOVE"), site + ARROW_TO_VAULT + new_vault_id);
     return EntryOutcome::done;
 }
 
@@ -171,7 +180,7 @@ EntryOutcome Vault::delete_entry(const QString& id, const Json& shown) const {
     deletions::record(deletions::Kind::entry, {json::to_utf8(id)});
     entries.erase(at.position);
     _write(entries);
-    add_audit(QStringLiteral("DELETE"), site);
+    record_done(QStringLiteral("DELETE"), site);
     return EntryOutcome::done;
 }
 

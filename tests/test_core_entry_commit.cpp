@@ -150,6 +150,19 @@ private slots:
         }
     }
 
+    void a_trail_that_cannot_be_written_leaves_a_landed_write_done() {
+        for (const Action& action : ACTIONS) {
+            testing_support::TestHome home;
+            set_up();
+            const QStringList before = on_disk();
+            QVERIFY(QFile::remove(home.data_file("audit.json")));
+            QVERIFY(QDir().mkdir(home.data_file("audit.json"))); // no file can be renamed over it
+            QVERIFY2(action.run() == Told::done, action.name);
+            QVERIFY2(on_disk() != before, action.name);
+            QVERIFY(vault::check_integrity());
+        }
+    }
+
     void digest_left_pending_by_a_failed_promotion_survives_a_later_failure() {
         testing_support::TestHome home;
         set_up();
