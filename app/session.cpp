@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "core/export_record.h"
+#include "core/folder_trust.h"
 #include "ui/action_guard.h"
 #include "ui/clipboard.h"
 #include "ui/dashboard.h"
@@ -46,7 +48,21 @@ void Session::bring_to_front() {
 }
 
 void Session::start() {
+    // A crash while an export was written leaves its plaintext temporary copy; it goes first.
+    try {
+        core::vault::remove_leftover_export();
+    } catch (const core::StoreError& error) {
+        ui::report_error(error.message());
+    }
     _show_login();
+    // A folder that others own or can write to is not used; the login says why, and every unlock
+    // attempt is refused with the same words.
+    if (const auto refusal = core::store::data_dir_refusal()) {
+        ui::report_error(*refusal);
+        _login->show_error(*refusal);
+        // The login's line is short; the whole reason, with how to fix it, comes over it.
+        ui::tell(_login, QStringLiteral("Data folder"), *refusal);
+    }
 }
 
 void Session::_show_login() {

@@ -46,7 +46,7 @@ Json load() {
     if (!QFile::exists(path))
         return records;
     // A log too large to read counts as damaged, the way its bad lines are.
-    if (QFileInfo(path).size() > store::MAX_FILE_BYTES)
+    if (QFileInfo(path).size() > store::file_limit())
         return records;
     const QList<QByteArray> lines = store::read_store_file(path).split('\n');
     for (auto it = lines.crbegin(); it != lines.crend(); ++it) {

@@ -150,6 +150,10 @@ QString md5_hex(const QByteArray& data) {
     return to_hex(digest(EVP_md5(), data));
 }
 
+qint64 sealed_size(qint64 plaintext_size) {
+    return HEADER_SIZE + NONCE_SIZE + plaintext_size + TAG_SIZE;
+}
+
 QByteArray seal(const Key& key, const QByteArray& plaintext, const QByteArray& file_name) {
     const QByteArray head = header();
     const QByteArray nonce = random_bytes(NONCE_SIZE);

@@ -46,6 +46,8 @@ QString md5_hex(const QByteArray& data);
 // Sealed container: "QVS", version 1, 12-byte nonce, AES-256-GCM ciphertext, 16-byte tag.
 // The additional data binds the header and the file's own name.
 QByteArray seal(const Key& key, const QByteArray& plaintext, const QByteArray& file_name);
+// The size of the container seal makes of `plaintext_size` bytes (GCM adds no padding).
+qint64 sealed_size(qint64 plaintext_size);
 // Throws StoreError("{file_name} cannot be opened") on any refusal.
 QByteArray open(const Key& key, const QByteArray& container, const QByteArray& file_name);
 // The same, with nothing for a container that is refused (damaged, another key or another file's);

@@ -100,14 +100,15 @@ Json _load() {
 
 void _save(const Json& notes) {
     const store::FolderLock lock;
+    // Without a key, or with one the folder has moved on from, the write would fail or do harm;
+    // and a list past the read limit is refused. Both before the old file is touched.
+    store::check_key_is_current();
     const QString path = NOTES_FILE();
-    if (QFile::exists(path) && !read_notes()) {
-        // Without a key, or with one the folder has moved on from, the write below would fail or
-        // do harm; fail before moving the old file.
-        store::check_key_is_current();
+    store::refuse_link_in_data_dir(path); // a link is not moved aside like a damaged file
+    const QByteArray sealed = store::seal_json(path, notes, 2);
+    if (QFile::exists(path) && !read_notes())
         keep_unreadable_aside(path);
-    }
-    store::write_sealed(path, notes, 2);
+    store::write_file(path, sealed);
 }
 
 } // namespace core::notes

@@ -1,11 +1,11 @@
 #include "core/store.h"
 
 #include "core/folder_lock.h"
+#include "core/folder_trust.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -59,6 +59,15 @@ bool is_plain_json(const QByteArray& content) {
     return false;
 }
 
+// Plain JSON carries no proof of who wrote it, so it is read only where no one else could have.
+QByteArray trusted_plain(QByteArray content, const QString& path) {
+    if (!plain_file_is_trusted(path))
+        throw StoreError(QStringLiteral("%1 is unsealed, and an unsealed file is read only when it is yours, in a "
+                                        "data folder no one else can write to.")
+                             .arg(name_of(path)));
+    return content;
+}
+
 } // namespace
 
 QString data_dir() {
@@ -91,26 +100,6 @@ std::optional<QString> tighten_data_dir() {
     return std::nullopt;
 }
 
-void write_file(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    // Unbuffered: a short write (disk full) shows in write() itself instead of a later flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        write_failed(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        write_failed(path, reason);
-    }
-    // Explicitly, whatever the umask or an older file's mode: only the owner reads the store.
-    if (!file.setPermissions(OWNER_FILE)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        write_failed(path, reason);
-    }
-    if (!file.commit())
-        write_failed(path, file.errorString());
-}
-
 QByteArray read_file(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -118,32 +107,8 @@ QByteArray read_file(const QString& path) {
     return file.readAll();
 }
 
-QByteArray read_store_file(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(QStringLiteral("Cannot read %1: %2").arg(name_of(path), file.errorString()));
-    const auto too_large = [&path] {
-        return StoreError(
-            QStringLiteral("%1 is larger than %2 MB.").arg(name_of(path)).arg(MAX_FILE_BYTES >> 20));
-    };
-    const qint64 reported = file.size();
-    if (reported > MAX_FILE_BYTES)
-        throw too_large();
-    QByteArray bytes(static_cast<qsizetype>(reported), Qt::Uninitialized);
-    const qint64 got = reported > 0 ? file.read(bytes.data(), reported) : 0;
-    if (got < 0)
-        throw StoreError(QStringLiteral("Cannot read %1: %2").arg(name_of(path), file.errorString()));
-    bytes.truncate(static_cast<qsizetype>(got));
-    // A special file, or one that grows meanwhile, may hold more than its reported size.
-    for (QByteArray more; !(more = file.read(1 << 16)).isEmpty();) {
-        if (bytes.size() + more.size() > MAX_FILE_BYTES)
-            throw too_large();
-        bytes += more;
-    }
-    return bytes;
-}
-
 void replace_file(const QString& from, const QString& to) {
+    refuse_link_in_data_dir(to);
     std::error_code error;
     std::filesystem::rename(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(),
                             error);
@@ -157,22 +122,11 @@ void remove_file(const QString& path) {
         throw StoreError(QStringLiteral("Cannot delete %1: %2").arg(name_of(path), file.errorString()));
 }
 
-void sync_dir(const QString& path) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0 || ::fsync(fd) != 0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
-        if (fd >= 0)
-            ::close(fd);
-        write_failed(path, reason);
-    }
-    ::close(fd);
-#else
-    Q_UNUSED(path); // the system makes renames durable itself
-#endif
-}
-
 void append_file(const QString& path, const QByteArray& bytes) {
+    refuse_link_in_data_dir(path);
+    // Opening a pipe or a device to write would block or write elsewhere.
+    if (QFileInfo::exists(path) && !QFileInfo(path).isFile())
+        write_failed(path, QStringLiteral("it is not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append, OWNER_FILE))
         write_failed(path, file.errorString());
@@ -205,7 +159,7 @@ void write_json_file(const QString& path, const Json& value, int indent) {
 QByteArray open_sealed_text(const QString& path, const crypto::Key& key) {
     const QByteArray content = read_store_file(path);
     if (is_plain_json(content))
-        return content;
+        return trusted_plain(content, path);
     return crypto::open(key, content, name_of(path).toUtf8());
 }
 
@@ -217,7 +171,9 @@ QByteArray seal_text(const crypto::Key& key, QByteArray& text, const QString& fi
 
 Json read_sealed(const QString& path) {
     QByteArray content = read_store_file(path);
-    if (!is_plain_json(content)) {
+    if (is_plain_json(content))
+        content = trusted_plain(std::move(content), path);
+    else {
         try {
             content = crypto::open(storage_key(), content, name_of(path).toUtf8());
         } catch (const StoreError&) {
@@ -233,9 +189,19 @@ Json read_sealed(const QString& path) {
 void write_sealed(const QString& path, const Json& value, int indent) {
     const FolderLock lock;
     check_key_is_current();
+    write_file(path, seal_json(path, value, indent));
+}
+
+QByteArray seal_json(const QString& path, const Json& value, int indent) {
     // The sealed text always uses LF, so the same file opens on every platform.
     QByteArray text = to_bytes(json::dump_indented_secret(value, indent, "\n"));
-    write_file(path, seal_text(storage_key(), text, name_of(path)));
+    try {
+        refuse_past_limit(path, crypto::sealed_size(text.size()));
+    } catch (const StoreError&) {
+        crypto::wipe(text);
+        throw;
+    }
+    return seal_text(storage_key(), text, name_of(path));
 }
 
 } // namespace core::store

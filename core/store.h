@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/crypto.h"
+#include "core/file_limit.h"
+#include "core/file_read.h"
 #include "core/json.h"
+#include "core/safe_write.h"
 #include "core/store_error.h"
 
 #include <QString>
@@ -19,21 +22,13 @@ void ensure_data_dir();
 // is missing or already private; the reason when the change of mode fails (a read-only mount).
 std::optional<QString> tighten_data_dir();
 
-// Whole-file safe write through QSaveFile, mode 0600; throws StoreError and leaves the old file.
-void write_file(const QString& path, const QByteArray& bytes);
 // Reads a whole file; throws StoreError when it cannot be read (a missing file included:
 // callers that have a default for a missing file check for it first).
 QByteArray read_file(const QString& path);
-// The largest store or import file read: far beyond a personal vault (10,000 entries are 2 MB).
-constexpr qint64 MAX_FILE_BYTES = 64 * 1024 * 1024;
-// read_file of a store or import file; one larger than MAX_FILE_BYTES is a StoreError.
-QByteArray read_store_file(const QString& path);
 // Moves a file over another in one step (a rename), replacing it; StoreError on failure.
 void replace_file(const QString& from, const QString& to);
 // Deletes a file; StoreError when it exists and cannot be deleted.
 void remove_file(const QString& path);
-// Makes the names in a folder (new files, renames) durable on disk.
-void sync_dir(const QString& path);
 // Appends bytes (audit.jsonl); creates the file with mode 0600.
 void append_file(const QString& path, const QByteArray& bytes);
 
@@ -58,6 +53,9 @@ void write_json_file(const QString& path, const Json& value, int indent);
 // write_sealed always seals (LF line breaks inside) and needs a held key.
 Json read_sealed(const QString& path);
 void write_sealed(const QString& path, const Json& value, int indent);
+// The sealed bytes write_sealed would write to `path`, for a caller that writes them itself;
+// StoreError when they would pass the read limit.
+QByteArray seal_json(const QString& path, const Json& value, int indent);
 // The plain JSON text inside a sealed (or legacy plain) file, opened with `key`.
 QByteArray open_sealed_text(const QString& path, const crypto::Key& key);
 // Plain JSON text sealed for the file named `file_name`; the text is wiped once sealed.

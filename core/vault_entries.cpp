@@ -1,7 +1,6 @@
 #include "core/vault_entries.h"
 
 #include "core/clock.h"
-#include "core/crypto.h"
 #include "core/deletions.h"
 #include "core/entry_ids.h"
 #include "core/folder_lock.h"
@@ -25,6 +24,15 @@ Json read_entries() {
         if (!entry.is_object())
             throw StoreError(QStringLiteral("vault.json holds an entry that is not an object."));
     return entries;
+}
+
+// The trail's record of a change that has landed. The change is done whatever becomes of the
+// record, so a trail that cannot be written (a full disk) does not report a saved entry as failed.
+void record_done(const QString& action, const QString& detail) {
+    try {
+        add_audit(action, detail);
+    } catch (const StoreError&) {
+    }
 }
 
 // The site as the trail names it; "?" for an entry that has none.
@@ -87,9 +95,8 @@ Vault::Vault() {
 void Vault::_write(const Json& entries) const {
     const store::FolderLock lock;
     _ensure_dir();
-    // The entry file goes first: a failed digest write then shows up as a failed integrity check.
-    store::write_sealed(VAULT_FILE(), entries, 4);
-    update_integrity_hash(entries);
+    store::check_key_is_current();
+    write_entries_with_digest(entries, store::seal_json(VAULT_FILE(), entries, 4));
 }
 
 Json Vault::load() const {
@@ -119,7 +126,7 @@ void Vault::save_entry(const QString& site, const QString& username, const QStri
     entry["id"] = entry_ids::new_id();
     entries.push_back(std::move(entry));
     _write(entries);
-    add_audit(QStringLiteral("SAVE"), site + ARROW_TO_VAULT + vault_id);
+    record_done(QStringLiteral("SAVE"), site + ARROW_TO_VAULT + vault_id);
 }
 
 FoundEntry Vault::find_entry(const QString& id, const Json& shown) const {
@@ -157,7 +164,7 @@ EntryOutcome Vault::_change_entry(const QString& id, const Json& shown,
         return at.outcome;
     const auto [action, detail] = change(entries[at.position]);
     _write(entries);
-    add_audit(action, detail);
+    record_done(action, detail);
     return EntryOutcome::done;
 }
 
@@ -173,7 +180,7 @@ EntryOutcome Vault::delete_entry(const QString& id, const Json& shown) const {
     deletions::record(deletions::Kind::entry, {json::to_utf8(id)});
     entries.erase(at.position);
     _write(entries);
-    add_audit(QStringLiteral("DELETE"), site);
+    record_done(QStringLiteral("DELETE"), site);
     return EntryOutcome::done;
 }
 
@@ -186,37 +193,6 @@ void Vault::migrate_legacy() const {
     entries = read_entries();
     if (migrated(entries))
         _write(entries);
-}
-
-QString _vault_hash(const Json& entries) {
-    const SecretString canonical = json::dump_canonical_secret(entries); // every password in clear
-    return crypto::sha256_hex(
-        QByteArray::fromRawData(canonical.data(), static_cast<qsizetype>(canonical.size())));
-}
-
-void update_integrity_hash(const Json& entries) {
-    const store::FolderLock lock;
-    Json settings = _load_config();
-    settings["vault_integrity_hash"] = json::to_utf8(_vault_hash(entries));
-    _save_config(settings);
-}
-
-bool check_integrity() {
-    try {
-        const Json settings = _load_config();
-        const auto stored = settings.find("vault_integrity_hash");
-        if (stored == settings.end())
-            return true;
-        // A digest edited into another type no longer vouches for anything.
-        if (!stored->is_string())
-            return false;
-        const auto& digest = stored->get_ref<const std::string&>();
-        if (digest.empty() || !QFile::exists(VAULT_FILE()))
-            return true;
-        return json::to_utf8(_vault_hash(store::read_sealed(VAULT_FILE()))) == digest;
-    } catch (const StoreError&) {
-        return false;
-    }
 }
 
 } // namespace core::vault

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/json.h"
+#include "core/vault_digest.h"
 #include "core/vault_groups.h"
 
 #include <QString>
@@ -54,7 +55,8 @@ public:
     EntryOutcome delete_entry(const QString& id, const Json& shown) const;
     void migrate_legacy() const;
 
-    bool export_json(const QString& path) const;
+    // `failure`, when given, receives the reason of a false.
+    bool export_json(const QString& path, QString* failure = nullptr) const;
     ImportResult import_json(const QString& path) const;
 
 private:
@@ -63,11 +65,5 @@ private:
     EntryOutcome _change_entry(const QString& id, const Json& shown,
                                const std::function<std::pair<QString, QString>(Json&)>& change) const;
 };
-
-// SHA-256 of the canonical one-line text (keys sorted at every depth), as 64 hex digits.
-QString _vault_hash(const Json& entries);
-void update_integrity_hash(const Json& entries);
-// True when no digest is stored or vault.json is missing; false when either file cannot be read.
-bool check_integrity();
 
 } // namespace core::vault

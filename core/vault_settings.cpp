@@ -4,6 +4,7 @@
 #include "core/crypto.h"
 #include "core/deletions.h"
 #include "core/folder_lock.h"
+#include "core/folder_trust.h"
 #include "core/password_change.h"
 #include "core/store.h"
 
@@ -102,6 +103,7 @@ bool has_master_password() {
 }
 
 void set_master_password(const QString& password) {
+    store::require_trusted_data_dir();
     _load_config(); // a damaged file fails here, before the slow derivations
     const QString salt = crypto::random_hex(32);
     const QString hash = _hash_password(password, salt);
@@ -134,6 +136,7 @@ void set_master_password(const QString& password) {
 }
 
 VerifyResult verify_master_password(const QString& password) {
+    store::require_trusted_data_dir();
     Json settings = _load_config();
     const double now = clock::now();
     const double lockout_until = number_setting(settings, "lockout_until");

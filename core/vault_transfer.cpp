@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/entry_ids.h"
+#include "core/export_record.h"
 #include "core/folder_lock.h"
 #include "core/store.h"
 #include "core/vault_entries.h"
@@ -84,17 +85,20 @@ std::string stored_text(const Json& entry, const char* key) {
 }
 } // namespace
 
-bool Vault::export_json(const QString& path) const {
+bool Vault::export_json(const QString& path, QString* failure) const {
     try {
         Json document{{"app", "QuillVane"},
                       {"version", "2.0.0"},
                       {"exported", clock::now_seconds()},
                       {"groups", get_all_groups()},
                       {"entries", load()}};
-        // Every password is in clear here: the safe write keeps it private (0600) and whole.
-        store::write_json_file(path, document, 4);
+        // Every password is in clear here: the safe write keeps it private (0600) and whole, and
+        // a crash meanwhile leaves no temporary copy once the program starts again.
+        write_export_file(path, QByteArray::fromStdString(json::dump_indented(document, 4)));
         return true;
-    } catch (const StoreError&) {
+    } catch (const StoreError& error) {
+        if (failure)
+            *failure = error.message();
         return false;
     }
 }

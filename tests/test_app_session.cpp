@@ -1,4 +1,5 @@
 #include "app/session.h"
+#include "core/folder_trust.h"
 #include "core/store.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <optional>
+#include <unistd.h>
 
 using Access = ui::DashboardTestAccess;
 using testing_support::type_and_unlock;
@@ -169,6 +171,29 @@ private slots:
         QTRY_VERIFY(login->isMinimized());
         window.session.bring_to_front();
         QTRY_VERIFY(!login->isMinimized());
+    }
+
+    void a_folder_of_another_user_is_refused_at_start_and_a_left_export_copy_goes() {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a folder to another user");
+        testing_support::TestHome home;
+        core::vault::set_master_password(MASTER);
+        core::vault::forget_storage_key();
+        const QString copy = QDir(home.path()).filePath(QStringLiteral("backup.json.tmp-Ab12Cd"));
+        testing_support::write_raw(copy, "every password in clear");
+        testing_support::put_raw_file("export-in-progress.json", "{\"temporary\": \"" + copy.toUtf8() + "\"}");
+        QCOMPARE(::chown(QFile::encodeName(home.data_dir()).constData(), 4242, 4242), 0);
+        const QString reason = *core::store::data_dir_refusal();
+        testing_support::StderrCapture errors;
+        app::Session session;
+        auto told = testing_support::expect_message(QStringLiteral("Data folder"), reason);
+        session.start();
+        QVERIFY(told.wait());
+        QVERIFY(!QFileInfo::exists(copy));
+        QVERIFY(reason.contains(QStringLiteral("belongs to another user")));
+        QCOMPARE(ui::LoginTestAccess::status(*session.login_window()), "Error: " + reason.left(60));
+        type_and_unlock(*session.login_window(), MASTER);
+        QVERIFY(!session.main_window());
     }
 
     void failure_opening_the_main_window_stays_on_the_login() {

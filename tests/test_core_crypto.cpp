@@ -88,6 +88,7 @@ private slots:
             const QByteArray sealed = core::crypto::seal(key, text, "vault.json");
             QVERIFY(sealed.startsWith(QByteArray("QVS\x01", 4)));
             QCOMPARE(sealed.size(), 4 + 12 + text.size() + 16);
+            QCOMPARE(core::crypto::sealed_size(text.size()), qint64(sealed.size()));
             QCOMPARE(core::crypto::open(key, sealed, "vault.json"), text);
             // A fresh nonce every time: the same text never seals to the same bytes.
             QVERIFY(core::crypto::seal(key, text, "vault.json") != sealed);

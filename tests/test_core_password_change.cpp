@@ -4,6 +4,7 @@
 #include "core/notes.h"
 #include "core/store.h"
 #include "core/vault.h"
+#include "support/crash_steps.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 
@@ -18,10 +19,9 @@ namespace {
 const QString OLD_PASSWORD = QStringLiteral("old password");
 const QString NEW_PASSWORD = QStringLiteral("new password");
 
-// What a crash leaves: the process is gone, so no clean-up runs.
-struct Crash {};
-
 using Files = std::map<QString, QByteArray>;
+using testing_support::Crash;
+using testing_support::StepCounter;
 
 Files files_of(const QString& dir) {
     Files files;
@@ -36,20 +36,6 @@ void put_back(const QString& dir, const Files& files) {
     for (const auto& [name, bytes] : files)
         testing_support::write_raw(QDir(dir).filePath(name), bytes);
 }
-
-// Stops the change at the step numbered `stop` (0-based), or only records the steps when negative.
-class StepCounter {
-public:
-    explicit StepCounter(int stop = -1) {
-        core::crash_points::set_callback([this, stop](const QString& step) {
-            if (static_cast<int>(steps.size()) == stop)
-                throw Crash{};
-            steps << step;
-        });
-    }
-    ~StepCounter() { core::crash_points::set_callback({}); }
-    QStringList steps;
-};
 
 // Everything the store holds that a lost key would make unreadable.
 struct Contents {

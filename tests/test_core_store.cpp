@@ -6,6 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
 
 using testing_support::read_raw;
 using testing_support::write_raw;
@@ -86,6 +91,71 @@ private slots:
         QCOMPARE(read_raw(path), QByteArray("[\"old\"]"));
         QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"vaultgroups.json"});
+    }
+
+    void failed_syncs_and_short_writes_say_why_data() {
+        QTest::addColumn<int>("failing_sync"); // which sync call fails: 1 the file, 2 the folder; 0 none
+        QTest::addColumn<bool>("short_write");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QByteArray>("left");
+        const QString io = QString::fromLocal8Bit(std::strerror(EIO));
+        QTest::newRow("file sync") << 1 << false << "Cannot write vaultgroups.json: " + io << QByteArray("[\"old\"]");
+        QTest::newRow("short write") << 0 << true
+                                     << "Cannot write vaultgroups.json: " + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                     << QByteArray("[\"old\"]");
+        QTest::newRow("folder sync") << 2 << false
+                                     << "vaultgroups.json was replaced, but a power cut may still undo it: Cannot write "
+                                        ".quillvane: " + io
+                                     << QByteArray(4096, 'x');
+    }
+    void failed_syncs_and_short_writes_say_why() {
+        QFETCH(int, failing_sync);
+        QFETCH(bool, short_write);
+        QFETCH(QString, message);
+        QFETCH(QByteArray, left);
+        testing_support::TestHome home;
+        core::store::ensure_data_dir();
+        const QString path = core::store::data_file(QStringLiteral("vaultgroups.json"));
+        write_raw(path, "[\"old\"]");
+        static int calls;
+        static int fail_at;
+        calls = 0;
+        fail_at = failing_sync;
+        core::store::set_sync_function([](int) {
+            if (++calls != fail_at)
+                return 0;
+            errno = EIO;
+            return -1;
+        });
+        try {
+            std::optional<testing_support::FileSizeLimit> limit;
+            if (short_write)
+                limit.emplace(64);
+            core::store::write_file(path, QByteArray(4096, 'x'));
+            QFAIL("the write reported success");
+        } catch (const core::StoreError& error) {
+            QCOMPARE(error.message(), message);
+        }
+        core::store::set_sync_function(nullptr);
+        QCOMPARE(calls, short_write ? 0 : 2 - (failing_sync == 1));
+        QCOMPARE(read_raw(path), left);
+        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"vaultgroups.json"});
+    }
+
+    void every_write_syncs_the_file_then_the_folder() {
+        testing_support::TestHome home;
+        core::store::ensure_data_dir();
+        static std::vector<bool> synced_folder;
+        synced_folder.clear();
+        core::store::set_sync_function([](int fd) {
+            struct stat info {};
+            fstat(fd, &info);
+            synced_folder.push_back(S_ISDIR(info.st_mode));
+            return 0;
+        });
+        core::store::write_file(core::store::data_file(QStringLiteral("config.json")), "{}");
+        core::store::set_sync_function(nullptr);
+        QCOMPARE(synced_folder, (std::vector<bool>{false, true}));
     }
 
     void unwritable_places_are_store_errors() {

@@ -219,8 +219,11 @@ void move_to_not_stored_yet(Road& road) {
 
 void export_vault(Road& road) {
     ui::file_chooser::queue_answer(road.export_path);
-    auto answer = expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
+    auto question = answer_question(QStringLiteral("Export"), QStringLiteral("Export"));
+    auto answer =
+        expect_message_after_question(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
     button_with_text(&road.window(), QStringLiteral("Export"))->click();
+    QVERIFY(question.wait());
     QVERIFY(answer.wait());
     const core::Json exported = core::store::read_json_file(road.export_path);
     QCOMPARE(exported.at("entries").size(), std::size_t(1));

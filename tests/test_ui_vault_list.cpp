@@ -1,4 +1,5 @@
 #include "core/audit.h"
+#include "core/export_record.h"
 #include "core/vault.h"
 #include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
@@ -17,6 +18,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
+#include <cerrno>
+#include <cstring>
 
 using ui::DashboardTestAccess;
 using ui::VaultTestAccess;
@@ -440,12 +443,24 @@ private slots:
         dash.show();
         const QString file = h.home.path() + QStringLiteral("/backup.json");
 
+        // The plaintext is asked about first; Cancel writes nothing.
         ui::file_chooser::queue_answer(file);
-        ModalAnswer message =
-            expect_message(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
+        ModalAnswer question = answer_question(QStringLiteral("Export"), QStringLiteral("Cancel"));
         DashboardTestAccess::export_vault(dash);
+        QVERIFY(question.wait());
+        QCoreApplication::processEvents();
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(!QFile::exists(file));
+
+        ui::file_chooser::queue_answer(file);
+        question = answer_question(QStringLiteral("Export"), QStringLiteral("Export"));
+        ModalAnswer message =
+            expect_message_after_question(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
+        DashboardTestAccess::export_vault(dash);
+        QVERIFY(question.wait());
         QVERIFY(message.wait());
         QVERIFY(QFile::exists(file));
+        QVERIFY(!QFile::exists(core::vault::EXPORT_RECORD_FILE()));
 
         // Everything in the file is already here.
         ui::file_chooser::queue_answer(file);
@@ -475,9 +490,14 @@ private slots:
         DashboardTestAccess::import_vault(dash);
         QVERIFY(message.wait());
 
+        // A failed export says why, in the system's words.
         ui::file_chooser::queue_answer(h.home.path() + QStringLiteral("/no/such/folder/x.json"));
-        message = expect_message(QStringLiteral("Export"), QStringLiteral("Export failed."));
+        question = answer_question(QStringLiteral("Export"), QStringLiteral("Export"));
+        message = expect_message_after_question(QStringLiteral("Export"),
+                                                QStringLiteral("Export failed:\nCannot write x.json: ") +
+                                                    QString::fromLocal8Bit(std::strerror(ENOENT)));
         DashboardTestAccess::export_vault(dash);
+        QVERIFY(question.wait());
         QVERIFY(message.wait());
 
         // A cancelled file dialog does nothing.

@@ -140,12 +140,19 @@ void Dashboard::_import_vault() {
 }
 
 void Dashboard::_export_vault() {
-    file_chooser::save_file(this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"),
-                            JSON_FILTER, [this](const QString& path) {
-                                tell(this, QStringLiteral("Export"),
-                                     vault.export_json(path) ? QStringLiteral("Vault exported successfully.")
-                                                             : QStringLiteral("Export failed."));
-                            });
+    file_chooser::save_file(
+        this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"), JSON_FILTER,
+        [this](const QString& path) {
+            ask(this, QStringLiteral("Export"),
+                QStringLiteral("The export file is not encrypted: anyone who can read it sees every password. "
+                               "Export anyway?"),
+                QStringLiteral("Export"), [this, path] {
+                    QString failure;
+                    tell(this, QStringLiteral("Export"),
+                         vault.export_json(path, &failure) ? QStringLiteral("Vault exported successfully.")
+                                                           : QStringLiteral("Export failed:\n") + failure);
+                });
+        });
 }
 
 } // namespace ui

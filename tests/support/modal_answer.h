@@ -193,6 +193,24 @@ expect_message(const QString& title, const QString& message,
         title, where);
 }
 
+// expect_message for a flow that asks and then tells under one title: the question (which has no
+// OK button) is left to its own answer, so both can be watched before the flow starts.
+[[nodiscard]] inline ModalAnswer
+expect_message_after_question(const QString& title, const QString& message,
+                              std::source_location where = std::source_location::current()) {
+    return ModalAnswer::watch(
+        "ui::MessageDialog \"" + title.toUtf8() + "\" with OK",
+        [title](QWidget* window) {
+            return dynamic_cast<ui::MessageDialog*>(window) && window->windowTitle() == title &&
+                   button_with_text(window, QStringLiteral("OK"));
+        },
+        [message](QWidget* window) {
+            QCOMPARE(static_cast<ui::MessageDialog*>(window)->text(), message);
+            button_with_text(window, QStringLiteral("OK"))->click();
+        },
+        where);
+}
+
 // Answers the question of that title with the button `answer` ("Yes", "Cancel", ...).
 [[nodiscard]] inline ModalAnswer
 answer_question(const QString& title, const QString& answer,

@@ -1,0 +1,95 @@
+#include "core/crash_points.h"
+#include "core/crypto.h"
+#include "core/folder_lock.h"
+#include "core/json_fields.h"
+#include "core/store.h"
+#include "core/vault_digest.h"
+#include "core/vault_entries.h"
+#include "core/vault_settings.h"
+
+#include <QFile>
+#include <algorithm>
+#include <string>
+#include <vector>
+
+// The entry file's digest in config.json. An entry write is two files, so its digest goes in
+// two steps around the entry file: first as pending, then promoted. The check accepts either,
+// so a crash at any point between the writes never looks like tampering.
+namespace core::vault {
+
+namespace {
+constexpr const char* COMMITTED = "vault_integrity_hash";
+constexpr const char* PENDING = "vault_integrity_pending";
+
+std::string digest_of_file() {
+    return json::to_utf8(_vault_hash(store::read_sealed(VAULT_FILE())));
+}
+
+// A pending digest left by a write whose promotion never came vouches for the entry file when
+// that write landed; it is made the committed one before a new pending digest takes its place.
+void settle_leftover(Json& settings) {
+    const auto pending = settings.find(PENDING);
+    if (pending == settings.end() || !pending->is_string() || !QFile::exists(VAULT_FILE()))
+        return;
+    if (digest_of_file() == pending->get_ref<const std::string&>())
+        settings[COMMITTED] = *pending;
+}
+} // namespace
+
+QString _vault_hash(const Json& entries) {
+    const SecretString canonical = json::dump_canonical_secret(entries); // every password in clear
+    return crypto::sha256_hex(
+        QByteArray::fromRawData(canonical.data(), static_cast<qsizetype>(canonical.size())));
+}
+
+void write_entries_with_digest(const Json& entries, const QByteArray& sealed) {
+    const store::FolderLock lock;
+    const std::string digest = json::to_utf8(_vault_hash(entries));
+    crash_points::reached(QStringLiteral("write the pending digest"));
+    Json settings = _load_config();
+    settle_leftover(settings);
+    settings[PENDING] = digest;
+    _save_config(settings);
+    crash_points::reached(QStringLiteral("write vault.json"));
+    store::write_file(VAULT_FILE(), sealed);
+    try {
+        crash_points::reached(QStringLiteral("promote the digest"));
+        update_integrity_hash(entries);
+    } catch (const StoreError&) {
+        // The entries are saved and the pending digest vouches for them: the save is done, and
+        // the next write settles the digest.
+    }
+}
+
+void update_integrity_hash(const Json& entries) {
+    const store::FolderLock lock;
+    Json settings = _load_config();
+    settings[COMMITTED] = json::to_utf8(_vault_hash(entries));
+    settings.erase(PENDING);
+    _save_config(settings);
+}
+
+bool check_integrity() {
+    try {
+        const Json settings = _load_config();
+        std::vector<std::string> digests;
+        for (const char* key : {COMMITTED, PENDING}) {
+            const auto stored = settings.find(key);
+            if (stored == settings.end())
+                continue;
+            // A digest edited into another type no longer vouches for anything.
+            if (!stored->is_string())
+                return false;
+            if (!stored->get_ref<const std::string&>().empty())
+                digests.push_back(stored->get<std::string>());
+        }
+        if (digests.empty() || !QFile::exists(VAULT_FILE()))
+            return true;
+        const std::string actual = digest_of_file();
+        return std::find(digests.begin(), digests.end(), actual) != digests.end();
+    } catch (const StoreError&) {
+        return false;
+    }
+}
+
+} // namespace core::vault
