@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <utility>
 
 // The entry store vault.json, its integrity digest, import and export.
@@ -16,7 +17,11 @@ struct ImportResult {
     int imported = 0;
     int skipped = 0;
     std::optional<QString> error;
+    bool cancelled = false; // stopped before its write: nothing was written
 };
+
+// How far an import has come: `done` of the file's `total` entries looked at.
+using ImportProgress = std::function<void(std::size_t done, std::size_t total)>;
 
 // What became of an action on one entry. Only `done` wrote anything.
 enum class EntryOutcome {
@@ -57,7 +62,10 @@ public:
 
     // `failure`, when given, receives the reason of a false.
     bool export_json(const QString& path, QString* failure = nullptr) const;
-    ImportResult import_json(const QString& path) const;
+    // Stops when `stop` is requested, checked at every entry and once more just before the one
+    // write: a stopped import writes nothing. `progress` runs before every entry, on the caller's
+    // thread.
+    ImportResult import_json(const QString& path, std::stop_token stop = {}, const ImportProgress& progress = {}) const;
 
 private:
     // Under the folder lock: when the entry `id` is still as `shown`, `change` changes it and

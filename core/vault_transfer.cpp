@@ -7,6 +7,7 @@
 #include "core/vault_groups.h"
 
 #include <array>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -79,6 +80,8 @@ std::string import_id(const Json& entry, std::set<std::string>& held) {
     return id;
 }
 
+const ImportResult CANCELLED{0, 0, std::nullopt, true};
+
 std::string stored_text(const Json& entry, const char* key) {
     const auto found = entry.find(key);
     return found != entry.end() && found->is_string() ? found->get_ref<const std::string&>() : std::string();
@@ -103,7 +106,7 @@ bool Vault::export_json(const QString& path, QString* failure) const {
     }
 }
 
-ImportResult Vault::import_json(const QString& path) const {
+ImportResult Vault::import_json(const QString& path, std::stop_token stop, const ImportProgress& progress) const {
     try {
         const Json document = store::read_json_file(path);
         const Json& incoming = entries_of(document);
@@ -120,6 +123,10 @@ ImportResult Vault::import_json(const QString& path) const {
 
         ImportResult result;
         for (std::size_t i = 0; i < incoming.size(); ++i) {
+            if (stop.stop_requested())
+                return CANCELLED;
+            if (progress)
+                progress(i, incoming.size());
             const Json& entry = incoming[i];
             const auto [site, username, password] = import_fields(entry, i + 1);
             EntryKey key{json::to_utf8(site), json::to_utf8(username)};
@@ -135,7 +142,9 @@ ImportResult Vault::import_json(const QString& path) const {
             known.insert(std::move(key));
             ++result.imported;
         }
-        // The only write comes last, so any failure above leaves the store as it was.
+        // The only write comes last, so any failure or stop above leaves the store as it was.
+        if (stop.stop_requested())
+            return CANCELLED;
         _write(entries);
         return result;
     } catch (const StoreError& error) {

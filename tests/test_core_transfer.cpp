@@ -5,6 +5,8 @@
 
 #include <QtTest>
 #include <set>
+#include <stop_token>
+#include <vector>
 
 using core::Json;
 using namespace core::vault;
@@ -260,6 +262,47 @@ private slots:
             QCOMPARE(*result.error, message);
         QCOMPARE(raw_file("vault.json"), entries);
         QCOMPARE(raw_file("config.json"), config);
+    }
+
+    // A stop asked for at any entry, the last one too, leaves the store as it was.
+    void a_stopped_import_writes_nothing_data() {
+        QTest::addColumn<std::size_t>("stop_at");
+        QTest::newRow("first entry") << std::size_t(0);
+        QTest::newRow("second entry") << std::size_t(1);
+        QTest::newRow("last entry") << std::size_t(2);
+    }
+    void a_stopped_import_writes_nothing() {
+        QFETCH(std::size_t, stop_at);
+        Installation setup;
+        const QString path = write_import_file(
+            setup.home, R"([{"site": "a", "password": "1"}, {"site": "b", "password": "2"}, {"site": "c", "password": "3"}])");
+        const QByteArray entries = raw_file("vault.json");
+        std::stop_source stop;
+        std::vector<std::size_t> seen;
+        const ImportResult result = Vault().import_json(path, stop.get_token(), [&](std::size_t done, std::size_t total) {
+            QCOMPARE(total, std::size_t(3));
+            seen.push_back(done);
+            if (done == stop_at)
+                stop.request_stop();
+        });
+        QVERIFY(result.cancelled);
+        QCOMPARE(result.imported, 0);
+        QVERIFY(!result.error);
+        QCOMPARE(seen.size(), stop_at + 1);
+        QCOMPARE(raw_file("vault.json"), entries);
+    }
+
+    void an_import_says_how_far_it_has_come() {
+        Installation setup;
+        const QString path =
+            write_import_file(setup.home, R"([{"site": "a", "password": "1"}, {"site": "b", "password": "2"}])");
+        std::vector<std::size_t> seen;
+        const ImportResult result = Vault().import_json(
+            path, {}, [&](std::size_t done, std::size_t total) { seen.push_back(done * 10 + total); });
+        QVERIFY(!result.cancelled);
+        QCOMPARE(result.imported, 2);
+        QCOMPARE(seen, std::vector<std::size_t>({2, 12}));
+        QCOMPARE(Vault().load().size(), std::size_t(3));
     }
 };
 
