@@ -3,6 +3,7 @@
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
 #include "ui/kept_setting.h"
+#include "ui/key_workers.h"
 #include "ui/look/theme.h"
 #include "ui/window_drag.h"
 
@@ -189,6 +190,9 @@ private:
     KeptSetting<int> _auto_lock_minutes{0};
     // The screen locking, the user switching away and sleep lock this window too.
     app::lock_events::LockWatch* _lock_watch = nullptr;
+    // The threads that use the storage key (an import): stopped and joined by the lock, and by
+    // the window's end before its dialogs go.
+    KeyWorkers _workers;
 
     void _activity();
     void _tick_auto_lock();

@@ -96,6 +96,8 @@ void Dashboard::_logout() {
     if (_locked)
         return;
     _locked = true;
+    // Before the key goes: no worker reads it any longer, and none writes after the lock.
+    _workers.stop_all();
     for (QTimer* timer : findChildren<QTimer*>())
         timer->stop(); // the idle, scan, clipboard and border ticks and every animation of the window
     emit locked(_keep_unsaved_work());

@@ -6,6 +6,7 @@
 #include "ui/action_guard.h"
 #include "ui/dialog_run.h"
 #include "ui/dialogs/create_vault_dialog.h"
+#include "ui/dialogs/import_progress_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/file_chooser.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace ui {
 
@@ -129,13 +131,23 @@ void Dashboard::_create_new_vault() {
 
 void Dashboard::_import_vault() {
     file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
-        const core::vault::ImportResult result = vault.import_json(path);
-        tell(this, QStringLiteral("Import Complete"),
-             result.error ? QStringLiteral("Import failed:\n") + *result.error
-                          : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
-                                .arg(result.imported)
-                                .arg(result.skipped),
-             [this] { _refresh_vault(); });
+        // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
+        auto shared = std::make_shared<ImportShared>();
+        const std::stop_source stop = _workers.start([shared, path, vault = vault](std::stop_token token) {
+            shared->result = vault.import_json(path, std::move(token), [&shared](std::size_t done, std::size_t total) {
+                shared->percent.store(static_cast<int>(done * 100 / total));
+            });
+            shared->ended.store(true);
+        });
+        run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
+            const core::vault::ImportResult& result = shared->result;
+            tell(this, QStringLiteral("Import Complete"),
+                 result.error ? QStringLiteral("Import failed:\n") + *result.error
+                              : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
+                                    .arg(result.imported)
+                                    .arg(result.skipped),
+                 [this] { _refresh_vault(); });
+        });
     });
 }
 

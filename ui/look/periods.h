@@ -15,6 +15,7 @@ inline constexpr int BORDER_MS = 40;               // one step of the card borde
 inline constexpr int SCAN_MS = 3000;               // integrity scan while the power button is on
 inline constexpr int UPDATE_CHECK_DELAY_MS = 2000; // the release feed is asked after start
 inline constexpr int FADE_IN_FIRST_MS = 10;        // the fade-in's first step after a show
+inline constexpr int IMPORT_POLL_MS = 50;          // the import window looks at its worker
 inline constexpr int FADE_IN_STEP_MS = 14;         // each later step
 
 // Generator panel
