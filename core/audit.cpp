@@ -26,6 +26,15 @@ void trim() {
     store::write_file(AUDIT_FILE(), text);
 }
 
+// A log whose last line was cut short (a write that stopped midway, a hand edit) would take the
+// next record onto that line and lose both; the record then starts a line of its own.
+bool ends_mid_line(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || !file.seek(file.size() - 1))
+        return false;
+    return file.read(1) != "\n";
+}
+
 } // namespace
 
 QString AUDIT_FILE() {
@@ -36,7 +45,8 @@ void log(const QString& action, const QString& detail) {
     const store::FolderLock lock; // the append and the trim as one step
     const Json record{
         {"ts", clock::now_seconds()}, {"action", json::to_utf8(action)}, {"detail", json::to_utf8(detail)}};
-    store::append_file(AUDIT_FILE(), line_of(record));
+    const QByteArray line = line_of(record);
+    store::append_file(AUDIT_FILE(), ends_mid_line(AUDIT_FILE()) ? json::platform_line_end() + line : line);
     trim();
 }
 

@@ -48,6 +48,18 @@ private slots:
                  QList<QByteArray>{"{\"ts\": 1766260000, \"action\": \"copy\", \"detail\": \"\"}"});
     }
 
+    void a_record_after_a_cut_line_starts_a_line_of_its_own() {
+        testing_support::TestHome home;
+        testing_support::FakeClock clock(1766260000.0);
+        write_raw(core::audit::AUDIT_FILE(),
+                  "{\"ts\": 1, \"action\": \"copy\", \"detail\": \"\"}\n{\"ts\": 2, \"act");
+        core::audit::log(QStringLiteral("generate"));
+        const core::Json records = core::audit::load();
+        QCOMPARE(records.size(), std::size_t{2});
+        QCOMPARE(core::json::text(records[0], "action"), QStringLiteral("generate"));
+        QCOMPARE(core::json::text(records[1], "action"), QStringLiteral("copy"));
+    }
+
     void bad_lines_are_skipped() {
         testing_support::TestHome home;
         write_raw(core::audit::AUDIT_FILE(),

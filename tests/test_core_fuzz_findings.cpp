@@ -1,6 +1,7 @@
 // Replays every input the fuzz targets found worth keeping (tests/data/fuzz/<target>/) through
 // the same checks, so a crash once found stays fixed.
 #include "support/fuzz_checks.h"
+#include "support/fuzz_store_files.h"
 #include "support/test_home.h"
 
 #include <QDirIterator>
@@ -42,6 +43,14 @@ private slots:
         QVERIFY(!inputs.isEmpty());
         for (const QByteArray& input : inputs)
             fuzz_checks::import_reader(import_home, input);
+    }
+    void store_files() {
+        testing_support::TestHome home;
+        const fuzz_checks::StoreHome store_home; // its own temporary HOME inside the test's
+        const auto inputs = inputs_of(QStringLiteral("store_files"));
+        QVERIFY(!inputs.isEmpty());
+        for (const QByteArray& input : inputs)
+            fuzz_checks::store_file(input);
     }
 };
 
