@@ -1,14 +1,15 @@
 #include "app/command_line.h"
-#include "app/packaging.h"
-#include "core/process_hardening.h"
+#include "app/packaging/packaging.h"
 #include "app/resources.h"
 #include "app/session.h"
 #include "app/shortcut.h"
 #include "app/single_instance.h"
+#include "core/error_report.h"
+#include "core/process_hardening.h"
 #include "core/store.h"
-#include "ui/accessible_controls.h"
-#include "ui/action_guard.h"
-#include "ui/keyboard_focus.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/keyboard_focus.h"
+#include "ui/widgets/accessible_controls.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -20,7 +21,7 @@ int launch_app(int argc, char** argv) {
     core::harden_process();
     // A data folder made under a looser umask is made private; a read-only mount only says so.
     if (const auto failure = core::store::tighten_data_dir())
-        ui::report_error(*failure);
+        core::report_error(*failure);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     QApplication::setApplicationName(app::APP_NAME);
@@ -37,7 +38,8 @@ int launch_app(int argc, char** argv) {
         return 0;
     app::_create_shortcut();
     app::Session session(icon);
-    QObject::connect(&instance, &app::SingleInstance::raise_requested, &session, &app::Session::bring_to_front);
+    QObject::connect(&instance, &app::SingleInstance::raise_requested, &session,
+                     &app::Session::bring_to_front);
     session.start();
     return QApplication::exec();
 }

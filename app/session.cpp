@@ -1,13 +1,14 @@
 #include "app/session.h"
 
+#include "core/error_report.h"
 #include "core/export_record.h"
 #include "core/folder_trust.h"
-#include "ui/action_guard.h"
-#include "ui/clipboard.h"
-#include "ui/dashboard.h"
-#include "ui/dialog_run.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/login.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/clipboard.h"
+#include "ui/kit/dialog_run.h"
+#include "ui/login/login.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <exception>
@@ -52,13 +53,13 @@ void Session::start() {
     try {
         core::vault::remove_leftover_export();
     } catch (const core::StoreError& error) {
-        ui::report_error(error.message());
+        core::report_error(error.message());
     }
     _show_login();
     // A folder that others own or can write to is not used; the login says why, and every unlock
     // attempt is refused with the same words.
     if (const auto refusal = core::store::data_dir_refusal()) {
-        ui::report_error(*refusal);
+        core::report_error(*refusal);
         _login->show_error(*refusal);
         // The login's line is short; the whole reason, with how to fix it, comes over it.
         ui::tell(_login, QStringLiteral("Data folder"), *refusal);
@@ -82,7 +83,7 @@ void Session::_open_main() {
     } catch (const std::exception& error) {
         // The login window stays as it was, so the user can try again.
         const QString message = QString::fromUtf8(error.what());
-        ui::report_error(message);
+        core::report_error(message);
         if (login)
             login->show_error(message);
         return;

@@ -6,10 +6,10 @@
 //   bench_close_to_exit --benchmark_filter=BM_CloseToExit
 #include "app/session.h"
 #include "core/vault_settings.h"
-#include "ui/clipboard.h"
-#include "ui/dashboard.h"
-#include "ui/login.h"
-#include "ui/update_check.h"
+#include "ui/kit/clipboard.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/login/login.h"
+#include "app/update_check.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,7 +35,7 @@ constexpr double LOOSE_BOUND_MS = 1000.0;
 
 int run_child(int argc, char** argv) {
     QApplication application(argc, argv);
-    ui::update::set_feed_url(QUrl(qEnvironmentVariable(FEED_VARIABLE)));
+    app::update::set_feed_url(QUrl(qEnvironmentVariable(FEED_VARIABLE)));
     const QString master = QStringLiteral("bench close master");
     core::vault::set_master_password(master);
     core::vault::forget_storage_key();

@@ -12,9 +12,9 @@
 #include "core/vault.h"
 #include "cpu_time.h"
 #include "ticker.h"
-#include "ui/dashboard.h"
-#include "ui/frame_clock.h"
-#include "ui/update_check.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/kit/frame_clock.h"
+#include "app/update_check.h"
 #include "ui/widgets/card_shape.h"
 #include "ui/widgets/power_btn.h"
 
@@ -205,7 +205,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     app::load_styles(application);
-    ui::update::set_feed_url(QUrl());
+    app::update::set_feed_url(QUrl());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

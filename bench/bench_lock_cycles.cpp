@@ -6,9 +6,9 @@
 #include "cpu_time.h"
 #include "resident_memory.h"
 #include "support/dashboard_test_access.h"
-#include "ui/dashboard.h"
-#include "ui/login.h"
-#include "ui/update_check.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/login/login.h"
+#include "app/update_check.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home; // never the user's own store
     qputenv("HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    ui::update::set_feed_url(QUrl()); // no request leaves this machine
+    app::update::set_feed_url(QUrl()); // no request leaves this machine
     core::clock::set_clock([] { return static_cast<double>(std::time(nullptr)) + now_offset; });
     core::vault::set_master_password(MASTER);
     core::vault::set_auto_lock_minutes(1);

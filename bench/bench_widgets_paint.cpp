@@ -7,7 +7,7 @@
 #include "support/eq_literal.h"
 #include "support/widget_test_access.h"
 #include "ticker.h"
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"

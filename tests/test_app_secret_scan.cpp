@@ -11,11 +11,11 @@
 #include "support/e2e_steps.h"
 #include "support/memory_scan.h"
 #include "support/test_home.h"
-#include "ui/clipboard.h"
-#include "ui/dashboard.h"
-#include "ui/login.h"
-#include "ui/secret_text.h"
-#include "ui/update_check.h"
+#include "ui/kit/clipboard.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/login/login.h"
+#include "ui/kit/secret_text.h"
+#include "app/update_check.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -46,7 +46,7 @@ QString describe(const QList<testing_support::MemoryHit>& hits) {
 class TestAppSecretScan : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::update::set_feed_url(QUrl()); }
+    void initTestCase() { app::update::set_feed_url(QUrl()); }
 
     void no_secret_outlives_the_lock() {
         testing_support::TestHome home;

@@ -8,16 +8,16 @@
 #include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/clipboard.h"
-#include "ui/dashboard.h"
+#include "ui/kit/clipboard.h"
+#include "ui/main_window/dashboard.h"
 #include "core/notes.h"
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
-#include "ui/keyboard_focus.h"
-#include "ui/login.h"
-#include "ui/update_check.h"
+#include "ui/kit/keyboard_focus.h"
+#include "ui/login/login.h"
+#include "app/update_check.h"
 #include "ui/widgets/gear_button.h"
 
 #include <QAbstractButton>
@@ -81,7 +81,7 @@ private:
 class TestAppSession : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::update::set_feed_url(QUrl()); }
+    void initTestCase() { app::update::set_feed_url(QUrl()); }
 
     void unlock_opens_the_main_window_and_discards_the_login() {
         testing_support::TestHome home;

@@ -11,10 +11,10 @@
 #include "support/e2e_steps.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/note_dialog.h"
-#include "ui/login.h"
-#include "ui/update_check.h"
+#include "ui/login/login.h"
+#include "app/update_check.h"
 #include "ui/widgets/gen_charge_btn.h"
 #include "ui/widgets/note_button.h"
 
@@ -160,8 +160,8 @@ class TestE2eLegacy : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::update::set_feed_url(closed_local_feed()); }
-    void cleanupTestCase() { ui::update::reset_feed_url(); }
+    void initTestCase() { app::update::set_feed_url(closed_local_feed()); }
+    void cleanupTestCase() { app::update::reset_feed_url(); }
 
     void earlier_version_is_migrated_once_and_sealed() {
         Installation inst;

@@ -14,16 +14,16 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
-#include "ui/file_chooser.h"
-#include "ui/login.h"
-#include "ui/update_check.h"
+#include "ui/kit/file_chooser.h"
+#include "ui/login/login.h"
+#include "app/update_check.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"
@@ -507,8 +507,8 @@ class TestE2eRoad : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::update::set_feed_url(closed_local_feed()); }
-    void cleanupTestCase() { ui::update::reset_feed_url(); }
+    void initTestCase() { app::update::set_feed_url(closed_local_feed()); }
+    void cleanupTestCase() { app::update::reset_feed_url(); }
 
     void road_of_one_request() {
         Road road;

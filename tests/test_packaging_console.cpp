@@ -1,4 +1,4 @@
-#include "app/packaging_console.h"
+#include "app/packaging/console.h"
 #include "test_packaging_fakes.h"
 
 #include <QtTest>

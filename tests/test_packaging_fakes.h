@@ -2,7 +2,7 @@
 
 // Shared by the packaging tests: stand-ins for the outside tools and a source tree to package.
 
-#include "app/packaging.h"
+#include "app/packaging/packaging.h"
 #include "support/test_home.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "app/packaging_mobile.h"
-#include "app/packaging_process.h"
+#include "app/packaging/mobile.h"
+#include "app/packaging/process.h"
 #include "test_packaging_fakes.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "app/packaging_console.h"
-#include "app/packaging_installer.h"
-#include "app/packaging_process.h"
+#include "app/packaging/console.h"
+#include "app/packaging/installer.h"
+#include "app/packaging/process.h"
 #include "test_packaging_fakes.h"
 
 #include <QtTest>

@@ -2,10 +2,10 @@
 #include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/action_guard.h"
-#include "ui/dashboard.h"
+#include "ui/kit/action_guard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/update_check.h"
+#include "app/update_check.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,7 +28,7 @@ QList<ui::MessageDialog*> boxes_over(QWidget& window) {
 class TestUiActionGuard : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::update::set_feed_url(QUrl()); }
+    void initTestCase() { app::update::set_feed_url(QUrl()); }
 
     // Every failure goes to standard error; the user sees the first one of the action, once.
     void an_action_shows_its_first_failure_once() {

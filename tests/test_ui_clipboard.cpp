@@ -3,7 +3,7 @@
 #include "support/pending_timers.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/clipboard.h"
+#include "ui/kit/clipboard.h"
 
 #include <QApplication>
 #include <QClipboard>

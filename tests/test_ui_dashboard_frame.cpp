@@ -5,8 +5,8 @@
 #include "support/e2e_steps.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/dashboard.h"
-#include "ui/frame_clock.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/look/card_border.h"
 #include "ui/widgets/glow_card.h"
 

@@ -1,4 +1,4 @@
-#include "ui/dialog_run.h"
+#include "ui/kit/dialog_run.h"
 
 #include "support/modal_answer.h"
 #include "ui/dialogs/message_dialog.h"

@@ -6,7 +6,7 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/widgets/copy_flash_overlay.h"

@@ -4,9 +4,9 @@
 #include "support/pending_timers.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/clipboard.h"
+#include "ui/kit/clipboard.h"
 #include "ui/dialogs/history_dialog.h"
-#include "ui/keyboard_focus.h"
+#include "ui/kit/keyboard_focus.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -5,10 +5,10 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/settings_dialog.h"
-#include "ui/frame_clock.h"
-#include "ui/update_check.h"
+#include "ui/kit/frame_clock.h"
+#include "app/update_check.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
 
@@ -71,7 +71,7 @@ struct Unlocked {
 class TestUiIdleLock : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { ui::update::set_feed_url(QUrl()); }
+    void initTestCase() { app::update::set_feed_url(QUrl()); }
 
     void countdown_from_30_amber_then_red_data() {
         QTest::addColumn<double>("idle");

@@ -3,11 +3,11 @@
 #include "support/dashboard_test_access.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/dashboard.h"
-#include "ui/dialog_run.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/import_progress_dialog.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/file_chooser.h"
+#include "ui/kit/file_chooser.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/key_workers.h"
+#include "ui/kit/key_workers.h"
 
 #include <QtTest>
 #include <atomic>

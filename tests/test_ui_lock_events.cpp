@@ -2,7 +2,7 @@
 #include "app/lock_events/dbus_lock_watch.h"
 #include "core/vault_settings.h"
 #include "support/lock_desk.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QSignalSpy>
 #include <QtTest>

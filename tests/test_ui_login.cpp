@@ -4,7 +4,7 @@
 #include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/login.h"
+#include "ui/login/login.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,7 +2,7 @@
 // which answer each key gives, and that a lock ends it unanswered.
 #include "support/modal_answer.h"
 #include "support/test_home.h"
-#include "ui/dialog_run.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/message_dialog.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The tests' modal helper: it answers only the window it names and leaves any other alone.
 #include "support/modal_answer.h"
 #include "support/test_home.h"
-#include "ui/dialog_run.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/message_dialog.h"
 
 #include <QInputDialog>

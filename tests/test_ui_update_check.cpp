@@ -2,7 +2,7 @@
 #include "support/dashboard_test_access.h"
 #include "support/test_home.h"
 #include "ui/dialogs/update_dialog.h"
-#include "ui/update_check.h"
+#include "app/update_check.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -165,7 +165,7 @@ private slots:
     void parser_takes_the_first_version() {
         QFETCH(QByteArray, feed);
         QFETCH(QString, expected);
-        const std::optional<QString> found = ui::update::parse_latest_version(feed);
+        const std::optional<QString> found = app::update::parse_latest_version(feed);
         QCOMPARE(found.value_or(QString()), expected);
     }
 
@@ -176,20 +176,20 @@ private slots:
                                  "c\x80"
                                  "d\xc3\xa9\xf0\x9f\x93\x8b"
                                  "e\xe2\x82";
-        QCOMPARE(QString::fromUtf8(ui::update::drop_invalid_utf8(mixed)), QStringLiteral("abcdé📋e"));
+        QCOMPARE(QString::fromUtf8(app::update::drop_invalid_utf8(mixed)), QStringLiteral("abcdé📋e"));
     }
 
     void addresses_name_the_release_site() {
         const QString feed =
-            QStringLiteral("https://%1/projects/quillvane/rss?path=/").arg(ui::update::RELEASE_HOST);
-        QCOMPARE(ui::update::release_feed_url().toString(), feed);
-        ui::update::reset_feed_url();
-        QCOMPARE(ui::update::feed_url().toString(), feed);
-        ui::update::set_feed_url(QUrl()); // back offline, as every test program starts
-        QVERIFY(ui::update::feed_url().isEmpty());
-        QCOMPARE(ui::update::download_url().toString(),
+            QStringLiteral("https://%1/projects/quillvane/rss?path=/").arg(app::update::RELEASE_HOST);
+        QCOMPARE(app::update::release_feed_url().toString(), feed);
+        app::update::reset_feed_url();
+        QCOMPARE(app::update::feed_url().toString(), feed);
+        app::update::set_feed_url(QUrl()); // back offline, as every test program starts
+        QVERIFY(app::update::feed_url().isEmpty());
+        QCOMPARE(app::update::download_url().toString(),
                  QStringLiteral("https://%1/projects/quillvane/files/latest/download")
-                     .arg(ui::update::RELEASE_HOST));
+                     .arg(app::update::RELEASE_HOST));
     }
 
     void request_against_a_local_https_server_data() {
@@ -212,7 +212,7 @@ private slots:
             << QList<QByteArray>{redirect_response("https://localhost:{port}/rss"), ok_response(FEED)} << true
             << "" << 1;
         QTest::newRow("feed too large")
-            << QList<QByteArray>{ok_response(FEED + QByteArray(ui::update::MAX_FEED_BYTES, ' '))} << true
+            << QList<QByteArray>{ok_response(FEED + QByteArray(app::update::MAX_FEED_BYTES, ' '))} << true
             << "" << 1;
     }
     void request_against_a_local_https_server() {
@@ -228,10 +228,10 @@ private slots:
         if (trusted)
             client.setCaCertificates({tls.certificate});
         QObject owner;
-        auto* check = new ui::update::UpdateCheck(
+        auto* check = new app::update::UpdateCheck(
             &owner, QUrl(server.origin() + QStringLiteral("/projects/quillvane/rss?path=/")), client);
-        QSignalSpy found(check, &ui::update::UpdateCheck::found);
-        QSignalSpy finished(check, &ui::update::UpdateCheck::finished);
+        QSignalSpy found(check, &app::update::UpdateCheck::found);
+        QSignalSpy finished(check, &app::update::UpdateCheck::finished);
         check->start();
         QVERIFY(finished.wait(20000));
         QCOMPARE(finished.count(), 1);
@@ -254,11 +254,11 @@ private slots:
             core::vault::toggle_switch(core::vault::Switch::check_for_updates);
         const TestCertificate tls = make_certificate(home.path());
         FeedServer server(tls, {ok_response(FEED)});
-        ui::update::set_feed_url(QUrl(server.origin() + QStringLiteral("/projects/quillvane/rss?path=/")));
+        app::update::set_feed_url(QUrl(server.origin() + QStringLiteral("/projects/quillvane/rss?path=/")));
         ui::Dashboard dash;
         ui::DashboardTestAccess::check_update(dash);
-        const auto checks = dash.findChildren<ui::update::UpdateCheck*>();
-        ui::update::set_feed_url(QUrl()); // back offline, as every test program starts
+        const auto checks = dash.findChildren<app::update::UpdateCheck*>();
+        app::update::set_feed_url(QUrl()); // back offline, as every test program starts
         QCOMPARE(checks.size(), on ? 1 : 0);
         if (on)
             QTRY_COMPARE(server.connections(), 1);
@@ -269,9 +269,9 @@ private slots:
     void plain_http_is_never_requested() {
         testing_support::TestHome home;
         QObject owner;
-        auto* check = new ui::update::UpdateCheck(&owner, QUrl(QStringLiteral("http://127.0.0.1:9/rss")));
-        QSignalSpy found(check, &ui::update::UpdateCheck::found);
-        QSignalSpy finished(check, &ui::update::UpdateCheck::finished);
+        auto* check = new app::update::UpdateCheck(&owner, QUrl(QStringLiteral("http://127.0.0.1:9/rss")));
+        QSignalSpy found(check, &app::update::UpdateCheck::found);
+        QSignalSpy finished(check, &app::update::UpdateCheck::finished);
         check->start();
         QCOMPARE(finished.count(), 1);
         QVERIFY(found.isEmpty());
@@ -281,7 +281,7 @@ private slots:
         testing_support::TestHome home;
         BrowserStub browser;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"), ui::update::download_url());
+        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"), app::update::download_url());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("QuillVane Update"));
         QCOMPARE(dialog.objectName(), QStringLiteral("quillDialog"));
         QCOMPARE(dialog.width(), 400);
@@ -291,14 +291,14 @@ private slots:
         QVERIFY(
             texts.contains(QStringLiteral("A new version of QuillVane is available!\n\nv1.0.0  ->  v1.2.0\n\n"
                                           "Click below to download the installer from %1.")
-                               .arg(ui::update::RELEASE_SITE_NAME)));
+                               .arg(app::update::RELEASE_SITE_NAME)));
 
         QPushButton* download =
             ui::UpdateDialogTestAccess::button(dialog, QStringLiteral("  Download Update"));
         QVERIFY(download);
         QTimer::singleShot(0, download, &QPushButton::click);
         QCOMPARE(dialog.exec(), int(QDialog::Accepted));
-        QCOMPARE(browser.opened, QList<QUrl>{ui::update::download_url()});
+        QCOMPARE(browser.opened, QList<QUrl>{app::update::download_url()});
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     }
 
@@ -306,7 +306,7 @@ private slots:
         testing_support::TestHome home;
         BrowserStub browser;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"), ui::update::download_url());
+        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"), app::update::download_url());
         QPushButton* skip = ui::UpdateDialogTestAccess::button(dialog, QStringLiteral("Skip for now"));
         QVERIFY(skip);
         QTimer::singleShot(0, skip, &QPushButton::click);

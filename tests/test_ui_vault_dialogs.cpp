@@ -2,7 +2,7 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/clipboard.h"
+#include "ui/kit/clipboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/widgets/elided_text.h"

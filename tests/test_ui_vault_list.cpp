@@ -7,9 +7,9 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
-#include "ui/file_chooser.h"
+#include "ui/kit/file_chooser.h"
 #include "ui/list/vault_list_view.h"
 
 #include <QAccessible>

@@ -3,11 +3,11 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/clipboard.h"
+#include "ui/kit/clipboard.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/colour.h"
-#include "ui/widgets/vault_group_header.h"
+#include "ui/list/vault_group_header.h"
 
 #include <QClipboard>
 #include <QEnterEvent>

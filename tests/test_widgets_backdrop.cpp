@@ -4,7 +4,7 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/glow_card.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"

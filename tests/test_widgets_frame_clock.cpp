@@ -1,7 +1,7 @@
 #include "support/paint_counter.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"
 

@@ -1,6 +1,6 @@
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
 

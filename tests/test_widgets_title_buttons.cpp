@@ -1,7 +1,7 @@
 #include "support/render_widget.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/scan_indicator.h"

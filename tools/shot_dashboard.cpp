@@ -2,7 +2,7 @@
 //   QT_QPA_PLATFORM=offscreen shot_dashboard docs/screenshots
 #include "core/vault.h"
 #include "shot_support.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 
 namespace {
 

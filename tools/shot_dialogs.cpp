@@ -9,13 +9,13 @@
 #include "core/vault_settings.h"
 #include "shot_support.h"
 #include "support/dashboard_test_access.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/dialogs/update_dialog.h"
-#include "ui/update_check.h"
+#include "app/update_check.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -154,7 +154,7 @@ int main(int argc, char** argv) {
     const QString folder = QString::fromLocal8Bit(argv[1]);
     shots::start_up_look(application);
     shots::ScratchHome home;
-    ui::update::set_feed_url(QUrl()); // pictures never ask the network
+    app::update::set_feed_url(QUrl()); // pictures never ask the network
     core::clock::set_clock([] { return shot_time; });
     hold_random_key();
     fill_store();
@@ -169,8 +169,8 @@ int main(int argc, char** argv) {
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_audit_log.png"));
     }
     {
-        ui::UpdateDialog dialog(QString::fromLatin1(ui::update::INSTALLED_VERSION), QStringLiteral("1.2.0"),
-                                ui::update::download_url());
+        ui::UpdateDialog dialog(QString::fromLatin1(app::update::INSTALLED_VERSION), QStringLiteral("1.2.0"),
+                                app::update::download_url());
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_update.png"));
     }
     return ok ? 0 : 1;

@@ -2,7 +2,7 @@
 //   QT_QPA_PLATFORM=offscreen shot_login docs/screenshots
 #include "core/vault_settings.h"
 #include "shot_support.h"
-#include "ui/login.h"
+#include "ui/login/login.h"
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);

@@ -9,7 +9,7 @@
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
-#include "ui/file_chooser.h"
+#include "ui/kit/file_chooser.h"
 
 #include <QDir>
 #include <QFile>

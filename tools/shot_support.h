@@ -6,7 +6,7 @@
 #include "app/resources.h"
 #include "core/crypto.h"
 #include "core/store.h"
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 
 #include <QApplication>
 #include <QDir>

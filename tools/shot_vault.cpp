@@ -5,7 +5,7 @@
 #include "core/store.h"
 #include "core/vault.h"
 #include "shot_support.h"
-#include "ui/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/edit_vault_dialog.h"
@@ -13,8 +13,8 @@
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/list/vault_list_view.h"
-#include "ui/widgets/vault_group_header.h"
-#include "ui/widgets/vault_row.h"
+#include "ui/list/vault_group_header.h"
+#include "ui/list/vault_row.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "phone/store_action.h"
 
+#include "core/error_report.h"
 #include "core/store_error.h"
 
 #include <QLabel>
-#include <cstdio>
 
 namespace phone {
 
@@ -12,7 +12,7 @@ bool run_store_action(const std::function<void()>& action, QLabel* status) {
         action();
         return true;
     } catch (const core::StoreError& error) {
-        std::fprintf(stderr, "QuillVane: %s\n", error.message().toLocal8Bit().constData());
+        core::report_error(error.message());
         if (status != nullptr)
             status->setText(QStringLiteral("Error: ") + error.message().left(60));
         return false;

@@ -2,8 +2,8 @@
 
 // Reach into the main window from the tests, benchmarks and picture tools (a friend of Dashboard).
 
-#include "ui/clipboard.h"
-#include "ui/dashboard.h"
+#include "ui/kit/clipboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/glow_card.h"

@@ -2,7 +2,7 @@
 
 // Reach into the login window from the tests (a friend of LoginWindow).
 
-#include "ui/login.h"
+#include "ui/login/login.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -11,8 +11,8 @@
 #include "ui/dialogs/vault_form_dialog.h"
 #include "ui/list/site_swatch.h"
 #include "ui/widgets/elided_text.h"
-#include "ui/widgets/vault_group_header.h"
-#include "ui/widgets/vault_row.h"
+#include "ui/list/vault_group_header.h"
+#include "ui/list/vault_row.h"
 
 #include <QLabel>
 #include <QLineEdit>

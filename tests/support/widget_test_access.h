@@ -3,7 +3,7 @@
 // Reach into the custom-painted controls from the tests, benchmarks and picture tools (each is a
 // friend of this).
 
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"

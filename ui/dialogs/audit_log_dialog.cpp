@@ -1,12 +1,13 @@
 #include "ui/dialogs/audit_log_dialog.h"
 
 #include "core/audit.h"
-#include "ui/action_guard.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/time_text.h"
 #include "ui/look/styles/audit_log_dialog.h"
 #include "ui/look/styles/dialog_parts.h"
 #include "ui/look/widget_makers.h"
-#include "ui/time_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

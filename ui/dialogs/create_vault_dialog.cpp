@@ -1,8 +1,9 @@
 #include "ui/dialogs/create_vault_dialog.h"
 
 #include "core/vault_groups.h"
-#include "ui/action_guard.h"
-#include "ui/dialog_run.h"
+#include "ui/dialogs/message_dialog.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/dialog_run.h"
 
 namespace ui {
 

@@ -2,7 +2,7 @@
 
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/styles/edit_entry_dialog.h"
-#include "ui/secret_text.h"
+#include "ui/kit/secret_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

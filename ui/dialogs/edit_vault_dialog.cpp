@@ -1,7 +1,7 @@
 #include "ui/dialogs/edit_vault_dialog.h"
 
 #include "core/vault_entries.h"
-#include "ui/action_guard.h"
+#include "ui/kit/action_guard.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/styles/edit_vault_dialog.h"

@@ -1,15 +1,16 @@
 #include "ui/dialogs/history_dialog.h"
 
 #include "core/vault_history.h"
-#include "ui/action_guard.h"
-#include "ui/clipboard.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
-#include "ui/keyboard_focus.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/clipboard.h"
+#include "ui/kit/keyboard_focus.h"
+#include "ui/kit/one_shot.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dialog_parts.h"
 #include "ui/look/styles/history_dialog.h"
 #include "ui/look/widget_makers.h"
-#include "ui/one_shot.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "ui/dialogs/message_dialog.h"
 
-#include "ui/dialog_run.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/look/styles/dialog_parts.h"
 #include "ui/look/styles/message_dialog.h"
 #include "ui/look/widget_makers.h"
@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
@@ -69,6 +70,13 @@ void tell(QWidget* parent, const QString& title, const QString& text, std::funct
         if (on_closed)
             on_closed();
     });
+}
+
+ErrorDisplay in_box(QWidget* parent) {
+    return [window = QPointer<QWidget>(parent)](const QString& message) {
+        if (window)
+            tell(window, QStringLiteral("QuillVane"), message);
+    };
 }
 
 MessageDialog::MessageDialog(QWidget* parent, const QString& title, const QString& text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/kit/action_guard.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -21,6 +23,10 @@ void ask(QWidget* parent, const QString& title, const QString& text, const QStri
 // Tells `text` over `parent` with one OK button and returns at once; `on_closed` (if any) runs
 // once the user has closed the message, by OK, Enter or Escape, but not when a lock ends it.
 void tell(QWidget* parent, const QString& title, const QString& text, std::function<void()> on_closed = {});
+
+// Where a user action (action_guard.h) shows its error as a message over `parent`, opened
+// without a nested event loop of its own, so that a lock can close it like any other dialog.
+ErrorDisplay in_box(QWidget* parent);
 
 // The window both of them show: a frameless dark card in the look of the other dialogs, its
 // title as the caption, centred over the window that asked each time it is shown. The text is

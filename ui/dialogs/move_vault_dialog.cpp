@@ -1,10 +1,11 @@
 #include "ui/dialogs/move_vault_dialog.h"
 
 #include "core/vault_groups.h"
-#include "ui/action_guard.h"
-#include "ui/entry_action.h"
 #include "ui/dialogs/create_vault_dialog.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/entry_action.h"
 #include "ui/look/styles/move_vault_dialog.h"
 #include "ui/widgets/elided_text.h"
 
@@ -70,9 +71,9 @@ void MoveVaultDialog::_create_and_pick() {
 }
 
 void MoveVaultDialog::_do_move() {
-    if (_selected_gid != _current_gid &&
-        !guarded(in_box(this), [&] {
-            entry_action_done(in_box(parentWidget()), _vault.move_entry(text(_entry, "id"), _entry, _selected_gid));
+    if (_selected_gid != _current_gid && !guarded(in_box(this), [&] {
+            entry_action_done(in_box(parentWidget()),
+                              _vault.move_entry(text(_entry, "id"), _entry, _selected_gid));
         }))
         return;
     accept();

@@ -3,13 +3,13 @@
 #include "core/audit.h"
 #include "core/crypto.h"
 #include "core/notes.h"
-#include "ui/action_guard.h"
+#include "ui/kit/action_guard.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/styles/note_dialog.h"
 #include "ui/look/widget_makers.h"
-#include "ui/time_text.h"
+#include "ui/kit/time_text.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QFrame>

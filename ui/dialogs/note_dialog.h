@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "ui/action_guard.h"
-#include "ui/window_drag.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/window_drag.h"
 
 #include <QDialog>
 #include <QString>

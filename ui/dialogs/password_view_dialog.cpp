@@ -1,13 +1,14 @@
 #include "ui/dialogs/password_view_dialog.h"
 
-#include "ui/clipboard.h"
+#include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/clipboard.h"
+#include "ui/kit/one_shot.h"
+#include "ui/kit/secret_text.h"
 #include "ui/look/colour.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dialog_parts.h"
 #include "ui/look/styles/password_view_dialog.h"
-#include "ui/one_shot.h"
-#include "ui/secret_text.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/dialogs/settings_dialog.h"
 
 #include "core/vault_settings.h"
-#include "ui/action_guard.h"
-#include "ui/dialog_run.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
@@ -12,7 +12,7 @@
 #include "ui/look/styles/dialog_parts.h"
 #include "ui/look/styles/settings_dialog.h"
 #include "ui/look/widget_makers.h"
-#include "ui/secret_text.h"
+#include "ui/kit/secret_text.h"
 
 #include <QComboBox>
 #include <QFrame>

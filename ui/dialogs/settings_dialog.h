@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/vault_settings.h"
-#include "ui/window_drag.h"
+#include "ui/kit/window_drag.h"
 
 #include <QDialog>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/look/styles/update_dialog.h"
 #include "ui/look/widget_makers.h"
-#include "ui/update_check.h"
+#include "app/update_check.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ QWidget* UpdateDialog::_build_body(const QString& installed, const QString& late
     QLabel* message = styled_label(QStringLiteral("A new version of QuillVane is available!\n\n"
                                                   "v%1  ->  v%2\n\n"
                                                   "Click below to download the installer from %3.")
-                                       .arg(installed, latest, QLatin1String(update::RELEASE_SITE_NAME)),
+                                       .arg(installed, latest, QLatin1String(app::update::RELEASE_SITE_NAME)),
                                    MESSAGE_STYLE);
     message->setTextFormat(Qt::PlainText);
     message->setWordWrap(true);

@@ -1,7 +1,7 @@
 #include "ui/list/list_accessible.h"
 
-#include "ui/widgets/vault_group_header.h"
-#include "ui/widgets/vault_row.h"
+#include "ui/list/vault_group_header.h"
+#include "ui/list/vault_row.h"
 
 #include <QAccessibleWidget>
 

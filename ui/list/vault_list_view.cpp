@@ -2,9 +2,9 @@
 
 #include "ui/list/list_accessible.h"
 #include "ui/look/styles/vault_list.h"
-#include "ui/one_shot.h"
-#include "ui/widgets/vault_group_header.h"
-#include "ui/widgets/vault_row.h"
+#include "ui/kit/one_shot.h"
+#include "ui/list/vault_group_header.h"
+#include "ui/list/vault_row.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

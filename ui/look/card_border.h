@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/widgets/card_look.h"
+#include "ui/look/card_look.h"
 
 #include <QColor>
 #include <QString>

@@ -1,7 +1,7 @@
 #pragma once
 
 // The periods of the windows' timers, in milliseconds. The animated controls step from their
-// window's frame clock (ui/frame_clock.h) and keep their own step lengths.
+// window's frame clock (ui/kit/frame_clock.h) and keep their own step lengths.
 namespace ui::period {
 
 // Login window

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/kept_setting.h"
+#include "ui/look/kept_setting.h"
 
 #include <QString>
 

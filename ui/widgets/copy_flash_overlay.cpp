@@ -1,6 +1,6 @@
 #include "ui/widgets/copy_flash_overlay.h"
 
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 
 #include "ui/look/colour.h"
 

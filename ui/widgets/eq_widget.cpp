@@ -1,6 +1,6 @@
 #include "ui/widgets/eq_widget.h"
 
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 
 #include <QMouseEvent>
 #include <QPainter>

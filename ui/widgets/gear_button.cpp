@@ -1,6 +1,6 @@
 #include "ui/widgets/gear_button.h"
 
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/look/colours.h"
 #include "ui/look/styles/widgets.h"
 

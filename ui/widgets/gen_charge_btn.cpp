@@ -1,6 +1,6 @@
 #include "ui/widgets/gen_charge_btn.h"
 
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "ui/widgets/note_button.h"
 
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/look/styles/widgets.h"
 #include "ui/widgets/backdrop.h"
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/strength_meter.h"
 
-#include "ui/frame_clock.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/look/colours.h"
 
 #include <QLinearGradient>

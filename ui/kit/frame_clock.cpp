@@ -1,0 +1,200 @@
+#include "ui/kit/frame_clock.h"
+
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+// A stall (a modal dialog opening, the machine busy) is not made up for by a burst of steps.
+constexpr double LONGEST_FRAME_MS = 250.0;
+
+} // namespace
+
+FrameClock* FrameClock::of(QWidget* widget) {
+    QWidget* window = widget->window();
+    if (auto* clock = window->findChild<FrameClock*>(QString(), Qt::FindDirectChildrenOnly))
+        return clock;
+    return new FrameClock(window);
+}
+
+FrameClock::FrameClock(QWidget* window) : QObject(window), _window(window), _timer(new QTimer(this)) {
+    _timer->setTimerType(Qt::PreciseTimer);
+    connect(_timer, &QTimer::timeout, this, &FrameClock::_frame);
+    window->installEventFilter(this);
+}
+
+bool FrameClock::window_seen() const {
+    if (!_window->isWindow() || !_window->isVisible() || _window->isMinimized())
+        return false;
+    const QWindow* handle = _window->windowHandle();
+    return !handle || handle->isExposed();
+}
+
+int FrameClock::period() const {
+    if (!window_seen())
+        return 0;
+    bool any = false;
+    for (const Animation* animation : _animations) {
+        if (!animation->isActive())
+            continue;
+        if (animation->pace() == Pace::fast)
+            return FAST_MS;
+        any = true;
+    }
+    return any ? SLOW_MS : 0;
+}
+
+bool FrameClock::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        if (watched == _window && !_watching_handle && _window->windowHandle()) {
+            _window->windowHandle()->installEventFilter(this);
+            _watching_handle = true;
+        }
+        _schedule();
+        break;
+    case QEvent::Hide:
+    case QEvent::WindowStateChange:
+    case QEvent::Expose:
+        _schedule();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FrameClock::_add(Animation* animation) {
+    _animations.push_back(animation);
+    _schedule();
+}
+
+void FrameClock::_remove(Animation* animation) {
+    std::erase(_animations, animation);
+    _schedule();
+}
+
+void FrameClock::_schedule() {
+    const int want = period();
+    if (want == 0) {
+        _timer->stop();
+        return;
+    }
+    if (!_timer->isActive())
+        _since_last.restart(); // resume where it stopped
+    if (!_timer->isActive() || _timer->interval() != want)
+        _timer->start(want);
+}
+
+void FrameClock::_frame() {
+    const double ms = std::min(LONGEST_FRAME_MS, static_cast<double>(_since_last.nsecsElapsed()) / 1e6);
+    _since_last.restart();
+    advance(ms);
+    _schedule();
+}
+
+void FrameClock::advance(double ms) {
+    _each_running([ms](Animation& animation) { animation.advance(ms); });
+}
+
+void FrameClock::step_each() {
+    _each_running([](Animation& animation) { animation.step_once(); });
+}
+
+void FrameClock::_each_running(const std::function<void(Animation&)>& run) {
+    ++_frames;
+    // A step may start or stop other animations of the window.
+    std::vector<QPointer<Animation>> running;
+    for (Animation* animation : _animations)
+        if (animation->isActive())
+            running.emplace_back(animation);
+    for (const QPointer<Animation>& animation : running)
+        if (animation)
+            run(*animation);
+}
+
+Animation::Animation(QWidget* control, int step_ms, Pace pace, std::function<void()> step,
+                     std::function<void()> show)
+    : QObject(control), _control(control), _step_ms(step_ms), _pace(pace), _step(std::move(step)),
+      _show(std::move(show)) {
+    control->installEventFilter(this);
+}
+
+Animation::~Animation() {
+    // Only forgotten: the window may be going as well, and nothing needs scheduling then.
+    if (_clock)
+        std::erase(_clock->_animations, this);
+}
+
+void Animation::_attach() {
+    FrameClock* clock = FrameClock::of(_control);
+    if (clock == _clock)
+        return;
+    if (_clock)
+        _clock->_remove(this);
+    _clock = clock;
+    _clock->_add(this);
+}
+
+void Animation::start() {
+    if (!_running) {
+        _running = true;
+        _banked_ms = 0.0;
+    }
+    _attach();
+    _clock->_schedule();
+}
+
+void Animation::stop() {
+    _running = false;
+    if (_clock)
+        _clock->_schedule();
+}
+
+void Animation::set_pace(Pace pace) {
+    if (pace == _pace)
+        return;
+    _pace = pace;
+    if (_clock)
+        _clock->_schedule();
+}
+
+void Animation::advance(double ms) {
+    if (!_running)
+        return;
+    _banked_ms += ms;
+    bool stepped = false;
+    while (_running && _banked_ms >= _step_ms) {
+        _banked_ms -= _step_ms;
+        _step();
+        stepped = true;
+    }
+    if (stepped)
+        _show_step();
+}
+
+void Animation::step_once() {
+    _step();
+    _show_step();
+}
+
+void Animation::_show_step() {
+    if (_show)
+        _show();
+    else
+        _control->update();
+}
+
+// Shown in another window (or first shown at all), the control moves to that window's clock.
+bool Animation::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::Show)
+        _attach();
+    return false;
+}
+
+} // namespace ui

@@ -1,0 +1,140 @@
+#include "ui/main_window/dashboard.h"
+
+#include "app/lock_events/lock_watch.h"
+#include "core/clock.h"
+#include "core/vault_settings.h"
+#include "ui/kit/frame_clock.h"
+#include "ui/kit/input_watch.h"
+#include "ui/look/card_border.h"
+#include "ui/look/colours.h"
+#include "ui/look/periods.h"
+#include "ui/kit/secret_text.h"
+#include "ui/widgets/copy_flash_overlay.h"
+#include "ui/widgets/glow_card.h"
+#include "ui/widgets/power_btn.h"
+
+#include <QFrame>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+
+constexpr int FADE_STEPS = 14;
+
+} // namespace
+
+// The order matters: the idle-lock tick and the input watch run before the window is built, so
+// the time it takes to build counts from the moment the window exists.
+Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
+    _icon = icon;
+
+    _scan_timer = new QTimer(this);
+    connect(_scan_timer, &QTimer::timeout, this, &Dashboard::_run_scan);
+
+    _last_activity = core::clock::now();
+    _lock_warned = false;
+    _read_auto_lock_minutes();
+    _auto_lock_timer = new QTimer(this);
+    connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
+    _auto_lock_timer->start(period::IDLE_TICK_MS);
+    new InputWatch(this, [this] { _activity(); });
+    _lock_watch = app::lock_events::watch_lock_events(this);
+    connect(_lock_watch, &app::lock_events::LockWatch::lock_requested, this, &Dashboard::lock);
+
+    setWindowTitle(QStringLiteral("QuillVane"));
+    setFixedSize(920, 660);
+    setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
+    setAttribute(Qt::WA_TranslucentBackground);
+    if (!icon.isNull())
+        setWindowIcon(icon);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    _card = new GlowCard(this);
+    _card->setObjectName(QStringLiteral("dashCard"));
+    auto* card_layout = new QVBoxLayout(_card);
+    card_layout->setContentsMargins(0, 0, 0, 0);
+    card_layout->setSpacing(0);
+    outer->addWidget(_card);
+
+    _card->set_glow_colour(look::card_glow(_theme.blood()));
+
+    _card->set_scan_lines(true);
+
+    _border_hue = 0.0;
+    // The card repaints its own edge band when its border changes.
+    _border_timer = new Animation(
+        this, period::BORDER_MS, Pace::slow, [this] { _tick_border(); }, [] {});
+    _border_timer->start();
+
+    card_layout->addWidget(_build_title_bar());
+    card_layout->addWidget(_build_body());
+
+    auto* left_layout = static_cast<QVBoxLayout*>(_left_panel->layout());
+    left_layout->addSpacing(4);
+    _hist_btn = _build_history_button();
+    _hist_btn->setFixedHeight(28);
+    left_layout->addWidget(_hist_btn);
+    // Tab reaches it where it stands, under the power button, not after the whole right panel.
+    setTabOrder(power, _hist_btn);
+    _connect_generator_panel();
+
+    _refresh_vault();
+    _update_strength();
+
+    _apply_theme_sheet();
+
+    // The first focus is on no control: an Enter still on its way from the login window (or a
+    // second one pressed in haste) must not press the first button of the tab chain. Tab starts
+    // the walk from here.
+    setFocus(Qt::OtherFocusReason);
+
+    QTimer::singleShot(period::UPDATE_CHECK_DELAY_MS, this, &Dashboard::_check_update);
+}
+
+Dashboard::~Dashboard() {
+    // The shown password is the one secret this window keeps itself.
+    secret_text::wipe(_reveal_target);
+    secret_text::wipe_field(output);
+}
+
+void Dashboard::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    setWindowOpacity(0.0);
+    _fade_step = 0;
+    QTimer::singleShot(period::FADE_IN_FIRST_MS, this, &Dashboard::_fade_in_step);
+}
+
+void Dashboard::_fade_in_step() {
+    ++_fade_step;
+    const double opacity = std::min(1.0, static_cast<double>(_fade_step) / FADE_STEPS);
+    setWindowOpacity(opacity);
+    if (opacity < 1.0)
+        QTimer::singleShot(period::FADE_IN_STEP_MS, this, &Dashboard::_fade_in_step);
+}
+
+void Dashboard::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (output && _copy_flash)
+        _copy_flash->setGeometry(output->rect());
+}
+
+void Dashboard::mousePressEvent(QMouseEvent* event) {
+    _drag.press(this, event);
+}
+
+void Dashboard::mouseMoveEvent(QMouseEvent* event) {
+    _drag.move(this, event);
+}
+
+void Dashboard::mouseReleaseEvent(QMouseEvent*) {
+    _drag.release();
+}
+
+} // namespace ui

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "core/password_generator.h"
+#include "core/vault_entries.h"
+#include "ui/look/kept_setting.h"
+#include "ui/kit/key_workers.h"
+#include "ui/look/theme.h"
+#include "ui/kit/window_drag.h"
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QCheckBox;
+class QFrame;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+class QVBoxLayout;
+
+namespace app::lock_events {
+class LockWatch;
+}
+
+namespace ui {
+
+class Animation;
+class CopyFlashOverlay;
+class EQWidget;
+class GearButton;
+class GenChargeBtn;
+class GlowCard;
+class LengthStepper;
+class NoteButton;
+class PowerBtn;
+class ScanIndicator;
+class StrengthMeter;
+namespace list {
+class VaultListView;
+}
+
+// The main window. Its parts live in separate files:
+//   dashboard.cpp            construction order, window events, fade-in, dragging
+//   dashboard_frame.cpp      title bar, body layout map, card border tick, small widget makers
+//   dashboard_generator.cpp  generator panel (strength, generate, reveal, copy, show, history)
+//   dashboard_generator_layout.cpp  generator panel widgets, their looks and connections
+//   dashboard_vault.cpp      vault list panel (refresh, search, new vault, import, export)
+//   dashboard_lock.cpp       activity, idle lock, logout, settings, notes, power and scan
+//   dashboard_update.cpp     update check and update dialog
+class Dashboard : public QWidget {
+    Q_OBJECT
+public:
+    explicit Dashboard(const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    ~Dashboard() override;
+
+    // ---- frame: title bar, card, panels, theme ----
+    core::PasswordGenerator generator;
+    core::vault::Vault vault;
+
+    // Applies a card style text of the "QWidget#dashCard{background:..;border:1px solid
+    // ..;border-radius:..px;}" form (or empty for none). The card paints it itself, so no subtree is
+    // restyled.
+    void _set_card_style(const QString& style);
+    QString _card_style() const;
+
+    // ---- generator panel ----
+    EQWidget* eq = nullptr;
+    LengthStepper* len_sl = nullptr;
+    QCheckBox* upper = nullptr;
+    QCheckBox* numbers = nullptr;
+    QCheckBox* symbols = nullptr;
+    QLabel* str_lbl = nullptr;
+    QLabel* str_val_lbl = nullptr;
+    StrengthMeter* str_bar = nullptr;
+    PowerBtn* power = nullptr;
+    QLineEdit* output = nullptr;
+    StrengthMeter* str_bar2 = nullptr;
+    GenChargeBtn* gen_btn = nullptr;
+    QPushButton* copy_btn = nullptr;
+    QPushButton* save_btn = nullptr;
+    QPushButton* show_btn = nullptr;
+
+    void generate();
+    void copy_pwd();
+    void save_pwd();
+
+    // Locks at once, as the idle lock does (the held key went stale, the screen locked, say).
+    void lock() { _logout(); }
+
+    // ---- vault list ----
+    // The scrolled list of vault headers and entry rows (only those on screen are widgets).
+    list::VaultListView* vault_list = nullptr;
+
+signals:
+    // The window has locked itself (idle time out, or a wipe in the settings): its timers are
+    // stopped and it waits to be closed and discarded by whoever opened it. `notice` (or empty)
+    // tells the user, after the next unlock, what the lock kept of their unsaved work.
+    void locked(const QString& notice);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class DashboardTestAccess;
+
+    // ---- frame (dashboard.cpp, dashboard_frame.cpp) ----
+    WindowDrag _drag{54}; // the 8 px margin and the 46 px title bar
+    QIcon _icon;
+    GlowCard* _card = nullptr;
+    double _border_hue = 0.0;
+    Animation* _border_timer = nullptr;
+    ThemeWatch _theme;
+    int _fade_step = 0;
+    QFrame* _left_panel = nullptr;
+    QFrame* _right_panel = nullptr;
+
+    QWidget* _build_title_bar();
+    QWidget* _build_badge();
+    QPushButton* _window_button(const QString& text, const QString& tooltip, const QString& hover);
+    QWidget* _build_body();
+    QFrame* _build_panel(int spacing);
+    void _apply_theme_sheet();
+    void _tick_border();
+    void _fade_in_step();
+    QWidget* _sec(const QString& text);
+    QLabel* _lbl(const QString& text);
+    QCheckBox* _cb(const QString& text);
+    QPushButton* _abtn(const QString& text, bool grad = false, int height = 40);
+
+    // ---- generator panel (dashboard_generator.cpp) ----
+    QLabel* _str_hint = nullptr;
+    CopyFlashOverlay* _copy_flash = nullptr;
+    CopyFlashOverlay* _float_overlay = nullptr;
+    QPushButton* _hist_btn = nullptr;
+    // The password the newest reveal is settling on; empty once the field shows it.
+    QString _reveal_target;
+
+    // Pieces the body's layout map places (built by the generator panel).
+    QWidget* _build_control_card();
+    QWidget* _build_power_row();
+    QWidget* _build_output_frame();
+    QGridLayout* _build_button_grid();
+    QPushButton* _build_history_button();
+    void _connect_generator_panel();
+
+    void _update_strength();
+    void _scramble_text(const QString& password);
+    // One step of the reveal: `step` of the ten scrambled frames, or the final password at ten.
+    void _scramble_step(const QString& password, int step);
+    // What Copy and Save to Vault take: the password the field shows or is settling on, never
+    // the scrambled text of a reveal in progress.
+    QString _settled_password() const;
+    void _spawn_float_chars(const QString& password);
+    void _toggle_show();
+    void _show_history();
+    // The history's pick goes into the field as it stands, any reveal stopped.
+    void _show_picked(const QString& picked);
+
+    // ---- vault list (dashboard_vault.cpp) ----
+    QLineEdit* _search = nullptr;
+    QLabel* _entry_count = nullptr;
+
+    // Adds the search row, the vault action row and the scroll area to the right panel.
+    void _build_vault_panel(QVBoxLayout* right_layout);
+    void _refresh_vault();
+    void _create_new_vault();
+    void _import_vault();
+    void _export_vault();
+
+    // ---- idle lock, integrity scan, dialogs (dashboard_lock.cpp) ----
+    QTimer* _scan_timer = nullptr;
+    double _last_activity = 0.0;
+    bool _lock_warned = false;
+    QTimer* _auto_lock_timer = nullptr;
+    ScanIndicator* _scan_dot = nullptr;
+    QLabel* _scan_lbl = nullptr;
+    QLabel* _lock_countdown_lbl = nullptr;
+    NoteButton* _note_btn = nullptr;
+    GearButton* _gear_btn = nullptr;
+    bool _locked = false;
+    // The idle minutes last read from the settings file, kept while the file cannot be read.
+    KeptSetting<int> _auto_lock_minutes{0};
+    // The screen locking, the user switching away and sleep lock this window too.
+    app::lock_events::LockWatch* _lock_watch = nullptr;
+    // The threads that use the storage key (an import): stopped and joined by the lock, and by
+    // the window's end before its dialogs go.
+    KeyWorkers _workers;
+
+    void _activity();
+    void _tick_auto_lock();
+    int _read_auto_lock_minutes();
+    // Takes the countdown down (title bar and dialogs), gives the card `card_style` (or none) and
+    // lets the border cycle run again.
+    void _end_lock_warning(const QString& card_style);
+    void _logout();
+    // Saves what open dialogs hold unsaved (a note being written); the notice for the user.
+    QString _keep_unsaved_work();
+    void _open_settings();
+    void _open_notes();
+    void _toggle_power();
+    void _run_scan();
+
+    // ---- update check (dashboard_update.cpp) ----
+    QPushButton* _update_btn = nullptr;
+    std::optional<QString> _latest_version;
+
+    void _check_update();
+    void _open_update_dialog();
+};
+
+// Path of the style-sheet file of a theme ("styles.qss" or "styles_blood.qss").
+QString _get_theme_qss(const QString& theme);
+
+} // namespace ui
