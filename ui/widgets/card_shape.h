@@ -39,7 +39,7 @@ void update_in_pieces(QWidget* widget, const QRegion& region);
 
 // A shape's coverage, one level from 1 to 255 per device pixel it touches, turned into the
 // premultiplied pixels of one colour. A new colour costs a table of 256 entries and one store per
-// covered pixel, which is what lets the border and the glow change colour 25 times a second.
+// covered pixel, which is what lets the border and the glow change colour at every frame.
 class TintedMask {
 public:
     // An empty mask of `size` logical pixels.

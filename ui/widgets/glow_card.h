@@ -20,7 +20,7 @@ namespace ui {
 class GlowHalo;
 
 // The main window's card. It paints its own background and border, and its glow into the
-// transparent margin of the window around it, so that changing the border colour 25 times a second
+// transparent margin of the window around it, so that changing the border colour at every frame
 // repaints only a thin ring: no style sheet is swapped (which would restyle every widget inside)
 // and no graphics effect renders the whole card again whenever a child repaints.
 //
