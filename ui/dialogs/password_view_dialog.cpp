@@ -1,6 +1,8 @@
 #include "ui/dialogs/password_view_dialog.h"
 
+#include "core/vault_entries.h"
 #include "ui/clipboard.h"
+#include "ui/dialogs/totp_code_row.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/colour.h"
 #include "ui/look/periods.h"
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -31,6 +34,22 @@ QLineEdit* read_only_field(const QString& value, const QString& style) {
     edit->setFixedHeight(40);
     edit->setStyleSheet(style);
     return edit;
+}
+
+// Read-only notes as high as their wrapped text, up to a height past which they scroll.
+QTextEdit* notes_view(const QString& notes, int width) {
+    constexpr int MAX_HEIGHT = 120;
+    auto* view = new QTextEdit;
+    view->setReadOnly(true);
+    view->setAcceptRichText(false);
+    view->setPlainText(notes);
+    view->setStyleSheet(NOTES_FIELD);
+    view->ensurePolished();
+    view->document()->setDefaultFont(view->font());
+    view->document()->setTextWidth(width);
+    const int frame = 2 * view->frameWidth() + 8; // the border and the padding of its style
+    view->setFixedHeight(qMin(MAX_HEIGHT, static_cast<int>(view->document()->size().height())) + frame);
+    return view;
 }
 
 } // namespace
@@ -79,6 +98,7 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     _show_btn = reveal_button(QStringLiteral("Show Password"));
     connect(_show_btn, &QPushButton::clicked, this, &PasswordViewDialog::_toggle_show);
     layout->addWidget(_show_btn);
+    _add_details(layout, entry);
     layout->addSpacing(4);
 
     auto* buttons = new QHBoxLayout;
@@ -92,6 +112,23 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     buttons->addWidget(_copy_btn);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+}
+
+void PasswordViewDialog::_add_details(QVBoxLayout* layout, const core::Json& entry) {
+    const core::vault::EntryDetails details = core::vault::details_of(entry);
+    if (!details.url.isEmpty()) {
+        layout->addWidget(section_caption(QStringLiteral("URL")));
+        layout->addWidget(read_only_field(details.url, USER_FIELD));
+    }
+    if (!details.notes.isEmpty()) {
+        layout->addWidget(section_caption(QStringLiteral("NOTES")));
+        const QMargins margins = layout->contentsMargins();
+        layout->addWidget(notes_view(details.notes, width() - margins.left() - margins.right() - 24));
+    }
+    if (!details.totp.isEmpty()) {
+        layout->addWidget(section_caption(QStringLiteral("ONE-TIME CODE")));
+        layout->addWidget(new TotpCodeRow(details.totp));
+    }
 }
 
 void PasswordViewDialog::_toggle_show() {
