@@ -7,6 +7,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using core::Json;
 using namespace core::vault;
@@ -72,6 +76,40 @@ QString last_audit() {
     const Json trail = _load_audit();
     return trail.empty() ? QString()
                          : core::json::text(trail[0], "action") + '|' + core::json::text(trail[0], "detail");
+}
+
+// What the terminal shows while the tool runs on it and the user types `typed` at its first
+// prompt; the tool's exit status in `status`.
+QByteArray on_terminal(const testing_support::TestHome& home, const char* command, const QByteArray& typed,
+                       int& status) {
+    const QByteArray home_setting = "HOME=" + home.path().toUtf8();
+    char* const environment[] = {const_cast<char*>(home_setting.constData()), nullptr};
+    char* const arguments[] = {const_cast<char*>("quillvane-cli"), const_cast<char*>(command), nullptr};
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        execve(QUILLVANE_CLI, arguments, environment);
+        _exit(127);
+    }
+    QByteArray shown;
+    bool answered = false;
+    char buffer[512];
+    pollfd wait_for{terminal, POLLIN, 0};
+    while (poll(&wait_for, 1, 60000) > 0) {
+        const ssize_t got = read(terminal, buffer, sizeof buffer);
+        if (got <= 0)
+            break; // the tool has ended and closed its side
+        shown.append(buffer, got);
+        if (!answered && shown.contains("Master password: ")) {
+            answered =
+                write(terminal, typed.constData(), static_cast<std::size_t>(typed.size())) == typed.size();
+        }
+    }
+    close(terminal);
+    int wait_status = 0;
+    waitpid(child, &wait_status, 0);
+    status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    return shown;
 }
 
 QStringList lines_of(const QString& text) {
@@ -185,6 +223,16 @@ private slots:
                  QStringLiteral("Incorrect password. 3 attempt(s) left."));
         QCOMPARE(installation.run({"ls"}).status, 0);
         QCOMPARE(_load_config()["failed_attempts"].get<int>(), 0);
+    }
+
+    void master_password_from_the_terminal_is_not_echoed() {
+        const Installation installation;
+        int status = -1;
+        const QByteArray shown = on_terminal(installation.home, "ls", MASTER.toUtf8() + '\n', status);
+        QCOMPARE(status, 0);
+        QVERIFY2(shown.contains("Master password: "), shown.constData());
+        QVERIFY2(shown.contains("shop.example"), shown.constData());
+        QVERIFY2(!shown.contains(MASTER.toUtf8()), shown.constData());
     }
 
     void ls_lists_without_passwords() {
