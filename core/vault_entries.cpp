@@ -54,6 +54,39 @@ Located locate(const Json& entries, const QString& id, const Json& shown) {
     return {};
 }
 
+struct DetailKey {
+    const char* key;
+    QString EntryDetails::*member;
+};
+constexpr DetailKey DETAIL_KEYS[] = {
+    {"url", &EntryDetails::url}, {"notes", &EntryDetails::notes}, {"totp", &EntryDetails::totp}};
+
+void set_texts(Json& entry, const QString& site, const QString& username, const QString& password,
+               qint64 now) {
+    entry_ids::set_field(entry, "site", json::to_utf8(site), now);
+    entry_ids::set_field(entry, "username", json::to_utf8(username), now);
+    entry_ids::set_field(entry, "password", json::to_utf8(password), now);
+}
+
+// Sets a detail, or removes its key when the text is empty; either marks its change time.
+void set_detail(Json& entry, const char* key, const QString& value, qint64 now) {
+    if (!value.isEmpty()) {
+        entry_ids::set_field(entry, key, json::to_utf8(value), now);
+        return;
+    }
+    if (entry.erase(key) == 0)
+        return;
+    Json& times = entry["changed"];
+    if (!times.is_object())
+        times = Json::object();
+    times[key] = now;
+}
+
+void set_details(Json& entry, const EntryDetails& details, qint64 now) {
+    for (const auto& [key, member] : DETAIL_KEYS)
+        set_detail(entry, key, details.*member, now);
+}
+
 // Entries of earlier versions gain `vault_id`, then `id` and `changed`.
 bool migrated(Json& entries) {
     bool changed = false;
@@ -66,6 +99,13 @@ bool migrated(Json& entries) {
     return entry_ids::migrate(entries) || changed;
 }
 } // namespace
+
+EntryDetails details_of(const Json& entry) {
+    EntryDetails details;
+    for (const auto& [key, member] : DETAIL_KEYS)
+        details.*member = json::text(entry, key);
+    return details;
+}
 
 QString outcome_message(EntryOutcome outcome) {
     switch (outcome) {
@@ -113,8 +153,8 @@ Json Vault::load_by_group(const QString& vault_id) const {
     return found;
 }
 
-void Vault::save_entry(const QString& site, const QString& username, const QString& password,
-                       const QString& vault_id) const {
+QString Vault::save_entry(const QString& site, const QString& username, const QString& password,
+                          const QString& vault_id, const EntryDetails& details) const {
     const store::FolderLock lock;
     Json entries = read_entries();
     const qint64 now = clock::now_seconds();
@@ -123,10 +163,15 @@ void Vault::save_entry(const QString& site, const QString& username, const QStri
                {"password", json::to_utf8(password)},
                {"vault_id", json::to_utf8(vault_id)},
                {"created", now}};
-    entry["id"] = entry_ids::new_id();
+    const std::string id = entry_ids::new_id();
+    entry["id"] = id;
+    for (const auto& [key, member] : DETAIL_KEYS)
+        if (const QString& value = details.*member; !value.isEmpty())
+            entry[key] = json::to_utf8(value);
     entries.push_back(std::move(entry));
     _write(entries);
     record_done(QStringLiteral("SAVE"), site + ARROW_TO_VAULT + vault_id);
+    return json::to_qstring(id);
 }
 
 FoundEntry Vault::find_entry(const QString& id, const Json& shown) const {
@@ -140,10 +185,18 @@ FoundEntry Vault::find_entry(const QString& id, const Json& shown) const {
 EntryOutcome Vault::update_entry(const QString& id, const Json& shown, const QString& site,
                                  const QString& username, const QString& password) const {
     return _change_entry(id, shown, [&](Json& entry) {
+        set_texts(entry, site, username, password, clock::now_seconds());
+        return std::pair(QStringLiteral("EDIT"), site);
+    });
+}
+
+EntryOutcome Vault::update_entry(const QString& id, const Json& shown, const QString& site,
+                                 const QString& username, const QString& password,
+                                 const EntryDetails& details) const {
+    return _change_entry(id, shown, [&](Json& entry) {
         const qint64 now = clock::now_seconds();
-        entry_ids::set_field(entry, "site", json::to_utf8(site), now);
-        entry_ids::set_field(entry, "username", json::to_utf8(username), now);
-        entry_ids::set_field(entry, "password", json::to_utf8(password), now);
+        set_texts(entry, site, username, password, now);
+        set_details(entry, details, now);
         return std::pair(QStringLiteral("EDIT"), site);
     });
 }

@@ -36,6 +36,18 @@ struct FoundEntry {
     Json entry;
 };
 
+// The optional details of an entry, kept as the keys `url`, `notes` and `totp` after the others
+// only when they hold something: an entry without details keeps the bytes it always had. `totp`
+// is an otpauth:// address or a base32 secret (see totp.h).
+struct EntryDetails {
+    QString url;
+    QString notes;
+    QString totp;
+};
+
+// The details an entry holds; a missing or non-text key reads as empty.
+EntryDetails details_of(const Json& entry);
+
 // What to tell the user when an action did not happen; empty for done. The caller shows it and
 // reads the list again.
 QString outcome_message(EntryOutcome outcome);
@@ -51,11 +63,16 @@ public:
     Json load() const;
     // The entries of a vault, in file order; a missing `vault_id` counts as DEFAULT_VAULT_ID.
     Json load_by_group(const QString& vault_id) const;
-    void save_entry(const QString& site, const QString& username, const QString& password,
-                    const QString& vault_id = DEFAULT_VAULT_ID) const;
+    // The new entry's id.
+    QString save_entry(const QString& site, const QString& username, const QString& password,
+                       const QString& vault_id = DEFAULT_VAULT_ID, const EntryDetails& details = {}) const;
     FoundEntry find_entry(const QString& id, const Json& shown) const;
-    EntryOutcome update_entry(const QString& id, const Json& shown, const QString& site, const QString& username,
-                              const QString& password) const;
+    EntryOutcome update_entry(const QString& id, const Json& shown, const QString& site,
+                              const QString& username, const QString& password) const;
+    // The same edit, with the details too: an emptied detail loses its key.
+    EntryOutcome update_entry(const QString& id, const Json& shown, const QString& site,
+                              const QString& username, const QString& password,
+                              const EntryDetails& details) const;
     EntryOutcome move_entry(const QString& id, const Json& shown, const QString& new_vault_id) const;
     EntryOutcome delete_entry(const QString& id, const Json& shown) const;
     void migrate_legacy() const;
@@ -65,7 +82,8 @@ public:
     // Stops when `stop` is requested, checked at every entry and once more just before the one
     // write: a stopped import writes nothing. `progress` runs before every entry, on the caller's
     // thread.
-    ImportResult import_json(const QString& path, std::stop_token stop = {}, const ImportProgress& progress = {}) const;
+    ImportResult import_json(const QString& path, std::stop_token stop = {},
+                             const ImportProgress& progress = {}) const;
 
 private:
     // Under the folder lock: when the entry `id` is still as `shown`, `change` changes it and

@@ -104,6 +104,18 @@ int main(int argc, char** argv) {
         ui::EditEntryDialog dialog(entry);
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_edit_entry.png"));
     }
+    core::Json detailed = entry;
+    detailed["url"] = "https://github.com/login";
+    detailed["notes"] = "Recovery codes are in the safe.\nSecond account: octo-work.";
+    detailed["totp"] = "otpauth://totp/GitHub:octo?secret=GEZDGNBVGY3TQOJQGEZDGNBVGY3TQOJQ&issuer=GitHub";
+    {
+        ui::PasswordViewDialog dialog(detailed);
+        ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_view_entry_details.png"));
+    }
+    {
+        ui::EditEntryDialog dialog(detailed);
+        ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_edit_entry_details.png"));
+    }
     {
         ui::CreateVaultDialog dialog;
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_create_vault.png"));

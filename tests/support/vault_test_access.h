@@ -8,6 +8,7 @@
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
+#include "ui/dialogs/totp_code_row.h"
 #include "ui/dialogs/vault_form_dialog.h"
 #include "ui/list/site_swatch.h"
 #include "ui/widgets/elided_text.h"
@@ -16,6 +17,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
 
@@ -82,6 +84,12 @@ struct VaultTestAccess {
     static QLineEdit* edit_site(EditEntryDialog& d) { return d._site; }
     static QLineEdit* edit_user(EditEntryDialog& d) { return d._user; }
     static QLineEdit* edit_password(EditEntryDialog& d) { return d._pwd; }
+    static QLineEdit* edit_url(EditEntryDialog& d) { return d._url; }
+    static QPlainTextEdit* edit_notes(EditEntryDialog& d) { return d._notes; }
+    static QLineEdit* totp_code(TotpCodeRow& r) { return r._code; }
+    static QLabel* totp_left(TotpCodeRow& r) { return r._left; }
+    static QTimer* totp_timer(TotpCodeRow& r) { return r._timer; }
+    static void totp_tick(TotpCodeRow& r) { r._tick(); }
 };
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,7 +29,8 @@ QLineEdit* theme_field(const QString& value, const QString& placeholder) {
 
 } // namespace
 
-EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent) : QDialog(parent) {
+EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent)
+    : QDialog(parent), _details(core::vault::details_of(entry)) {
     auto* layout = dialog_layout(this, QStringLiteral("Edit Entry"), 380, 26, 22, 26, 12);
     auto* heading = new QLabel(QStringLiteral("Edit Vault Entry"));
     heading->setStyleSheet(HEADING);
@@ -47,6 +49,15 @@ EditEntryDialog::EditEntryDialog(const core::Json& entry, QWidget* parent) : QDi
         _pwd->setEchoMode(_pwd->echoMode() == QLineEdit::Password ? QLineEdit::Normal : QLineEdit::Password);
     });
     layout->addWidget(reveal);
+    // An entry without a web address or notes keeps the dialog it always had.
+    if (!_details.url.isEmpty() || !_details.notes.isEmpty()) {
+        _url = theme_field(_details.url, QStringLiteral("Web address"));
+        _notes = new QPlainTextEdit(_details.notes);
+        _notes->setPlaceholderText(QStringLiteral("Notes"));
+        _notes->setFixedHeight(80);
+        layout->addWidget(_url);
+        layout->addWidget(_notes);
+    }
     layout->addSpacing(6);
 
     auto* buttons = new QHBoxLayout;
@@ -66,7 +77,12 @@ EditEntryDialog::~EditEntryDialog() {
 }
 
 EditEntryDialog::Values EditEntryDialog::get_values() const {
-    return {_site->text(), _user->text(), _pwd->text()};
+    core::vault::EntryDetails details = _details;
+    if (_url) {
+        details.url = _url->text();
+        details.notes = _notes->toPlainText();
+    }
+    return {_site->text(), _user->text(), _pwd->text(), details};
 }
 
 } // namespace ui

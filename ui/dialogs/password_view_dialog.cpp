@@ -1,6 +1,8 @@
 #include "ui/dialogs/password_view_dialog.h"
 
+#include "core/vault_entries.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/dialogs/totp_code_row.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/kit/clipboard.h"
 #include "ui/kit/one_shot.h"
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -32,6 +35,22 @@ QLineEdit* read_only_field(const QString& value, const QString& style) {
     edit->setFixedHeight(40);
     edit->setStyleSheet(style);
     return edit;
+}
+
+// Read-only notes as high as their wrapped text, up to a height past which they scroll.
+QTextEdit* notes_view(const QString& notes, int width) {
+    constexpr int MAX_HEIGHT = 120;
+    auto* view = new QTextEdit;
+    view->setReadOnly(true);
+    view->setAcceptRichText(false);
+    view->setPlainText(notes);
+    view->setStyleSheet(NOTES_FIELD);
+    view->ensurePolished();
+    view->document()->setDefaultFont(view->font());
+    view->document()->setTextWidth(width);
+    const int frame = 2 * view->frameWidth() + 8; // the border and the padding of its style
+    view->setFixedHeight(qMin(MAX_HEIGHT, static_cast<int>(view->document()->size().height())) + frame);
+    return view;
 }
 
 } // namespace
@@ -80,6 +99,7 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     _show_btn = reveal_button(QStringLiteral("Show Password"));
     connect(_show_btn, &QPushButton::clicked, this, &PasswordViewDialog::_toggle_show);
     layout->addWidget(_show_btn);
+    _add_details(layout, entry);
     layout->addSpacing(4);
 
     auto* buttons = new QHBoxLayout;
@@ -93,6 +113,23 @@ PasswordViewDialog::PasswordViewDialog(const core::Json& entry, QWidget* parent)
     buttons->addWidget(_copy_btn);
     buttons->addWidget(close);
     layout->addLayout(buttons);
+}
+
+void PasswordViewDialog::_add_details(QVBoxLayout* layout, const core::Json& entry) {
+    const core::vault::EntryDetails details = core::vault::details_of(entry);
+    if (!details.url.isEmpty()) {
+        layout->addWidget(section_caption(QStringLiteral("URL")));
+        layout->addWidget(read_only_field(details.url, USER_FIELD));
+    }
+    if (!details.notes.isEmpty()) {
+        layout->addWidget(section_caption(QStringLiteral("NOTES")));
+        const QMargins margins = layout->contentsMargins();
+        layout->addWidget(notes_view(details.notes, width() - margins.left() - margins.right() - 24));
+    }
+    if (!details.totp.isEmpty()) {
+        layout->addWidget(section_caption(QStringLiteral("ONE-TIME CODE")));
+        layout->addWidget(new TotpCodeRow(details.totp));
+    }
 }
 
 void PasswordViewDialog::_toggle_show() {

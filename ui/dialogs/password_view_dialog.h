@@ -7,11 +7,13 @@
 
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 
 namespace ui {
 
 // Shows one entry read-only: coloured letter avatar, user name, the masked password with a
-// reveal toggle, and a copy button that confirms on itself for 1.5 s.
+// reveal toggle, the web address, notes and current one-time code where it has them, and a copy
+// button that confirms on itself for 1.5 s.
 class PasswordViewDialog : public QDialog {
     Q_OBJECT
 public:
@@ -22,6 +24,8 @@ public:
 private:
     friend struct VaultTestAccess;
 
+    // The web address, notes and one-time code, each only where the entry has it.
+    void _add_details(QVBoxLayout* layout, const core::Json& entry);
     void _toggle_show();
     void _copy();
 

@@ -330,7 +330,8 @@ void VaultRow::_edit() {
         const EditEntryDialog::Values values = dialog->get_values();
         if (guarded(report, [&] {
                 entry_action_done(report, vault->update_entry(text(shown, "id"), shown, values.site,
-                                                              values.username, values.password));
+                                                              values.username, values.password,
+                                                              values.details));
             }))
             refresh();
     });

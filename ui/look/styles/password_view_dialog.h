@@ -15,6 +15,10 @@ inline const QString PASSWORD_FIELD =
                                      "font-family:'JetBrains Mono','Consolas',monospace;"
                                      "font-size:14px;}"
                                      "QLineEdit:focus{border-color:#7b2fff;}");
+// The entry's notes, read-only, in the user field's look.
+inline const QString NOTES_FIELD = QStringLiteral("QTextEdit{background:#110e20;border:1px solid #2a1a40;"
+                                                  "border-radius:9px;padding:4px 10px;color:#c4b4d8;"
+                                                  "font-size:13px;}");
 // "Copied ✓" on the copy button, until it returns to its own look.
 inline const QString COPY_CONFIRMED =
     QStringLiteral("QPushButton{background:#0d1f14;color:#4ade80;border:1px solid #166534;"
