@@ -97,7 +97,9 @@ private slots:
         lock.setProcessEnvironment(environment);
         lock.start(QStringLiteral(QUILLVANE_PROGRAM), {QStringLiteral("--lock")});
         QVERIFY(locks.wait(10000));
-        QVERIFY(lock.waitForFinished(10000));
+        // It may have ended already while the signal was waited for.
+        QVERIFY(lock.state() == QProcess::NotRunning || lock.waitForFinished(10000));
+        QCOMPARE(lock.exitStatus(), QProcess::NormalExit);
         QCOMPARE(lock.exitCode(), 0);
         QVERIFY(lock.readAllStandardError().isEmpty());
         QCOMPARE(raises.count(), 0);
