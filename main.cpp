@@ -26,6 +26,8 @@ int launch_app(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     QApplication::setApplicationName(app::APP_NAME);
+    // Lets a dock or task bar match the windows to the desktop entry.
+    QGuiApplication::setDesktopFileName(app::DESKTOP_ID);
     // Set after construction so that a -style option on the command line does not win.
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QIcon icon = app::get_icon();
