@@ -8,7 +8,13 @@ id=io.github.quillvane.QuillVane
 deb=$(ls -t "$out"/quillvane_*.deb | head -n 1)
 deb=$(realpath "$deb")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+installed=no
+# A check that fails leaves no package behind either.
+cleanup() {
+    [ "$installed" = no ] || DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quillvane >/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() {
     echo "deb-check: $*" >&2
@@ -28,6 +34,7 @@ for library in libqt6core6 libqt6gui6 libqt6widgets6 libssl3 libargon2-1 qt6-qpa
 done
 
 echo "== apt-get install"
+installed=yes
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb"
 dpkg-query -L quillvane >"$work/files"
 
@@ -77,11 +84,20 @@ echo "SVG against the 256 px PNG: RMSE $difference"
 awk -v d="$difference" 'BEGIN { exit !(d < 0.02) }' || fail "the SVG differs from the PNG icon"
 
 echo "== lintian"
-# Reported, not enforced: the note of the change says why each remaining tag stands.
-lintian --info --display-level '>=pedantic' "$deb" || true
+# Reported, not enforced: the README says why each remaining tag stands. Lintian is not meant to
+# run as root; as root it runs as nobody, on a copy nobody can read.
+if [ "$(id -u)" = 0 ] && command -v runuser >/dev/null; then
+    chmod 755 "$work"
+    cp "$deb" "$work/lint.deb"
+    chmod 644 "$work/lint.deb"
+    (cd /tmp && runuser -u nobody -- env TMPDIR=/tmp lintian --info --display-level '>=pedantic' "$work/lint.deb") || true
+else
+    lintian --info --display-level '>=pedantic' "$deb" || true
+fi
 
 echo "== apt-get remove"
 DEBIAN_FRONTEND=noninteractive apt-get remove -y -q quillvane
+installed=no
 while read -r path; do
     [ -d "$path" ] && continue
     [ ! -e "$path" ] || fail "$path is still there after the removal"
