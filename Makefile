@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check install install-check \
-        mobile-check mobile-screenshots
+        mobile-check mobile-screenshots deb deb-check
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -126,8 +126,28 @@ install-check:
 	grep -q "$$prefix/share/quillvane/ui/styles.qss" "$$home/trace" \
 	  || { echo "install-check: the installed program did not read its style sheet"; exit 1; }; \
 	[ $$status -eq 124 ] || { echo "install-check: the installed program ended at once (status $$status)"; exit 1; }; \
-	test -f "$$prefix/share/applications/quillvane.desktop" || { echo "install-check: no desktop entry"; exit 1; }; \
+	test -f "$$prefix/share/applications/io.github.quillvane.QuillVane.desktop" || { echo "install-check: no desktop entry"; exit 1; }; \
 	rm -rf "$$prefix" "$$home"; echo "install-check: passed"
+
+# The Debian package out/quillvane_VERSION_ARCH.deb: a release build under /usr with Debian's
+# compiler and linker flags (all of its hardening), its Depends found by dpkg-shlibdeps.
+DEB_BUILD := $(OUT)-deb
+deb: PACKAGES += dpkg-dev file
+deb: export DEB_BUILD_MAINT_OPTIONS = hardening=+all
+deb: deps
+	CXXFLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	LDFLAGS="$$(dpkg-buildflags --get LDFLAGS)" \
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUILLVANE_PACKAGED=ON \
+	  -DQUILLVANE_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	mkdir -p $(OUT) && cp $(DEB_BUILD)/quillvane_*.deb $(OUT)/
+
+# Installs the package on this machine, checks the programs, the desktop entry, the metainfo,
+# the manual pages and the icons, runs lintian, and removes it again (root, or through sudo).
+deb-check: PACKAGES += lintian appstream desktop-file-utils mandoc librsvg2-bin
+deb-check: deb
+	$(SUDO) sh linux/deb_check.sh $(OUT)
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

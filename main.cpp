@@ -12,7 +12,9 @@
 #include "ui/widgets/accessible_controls.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QStringList>
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +27,8 @@ int launch_app(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     QApplication::setApplicationName(app::APP_NAME);
+    // Lets a dock or task bar match the windows to the desktop entry.
+    QGuiApplication::setDesktopFileName(app::DESKTOP_ID);
     // Set after construction so that a -style option on the command line does not win.
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QIcon icon = app::get_icon();
@@ -40,8 +44,18 @@ int launch_app(int argc, char** argv) {
     app::Session session(icon);
     QObject::connect(&instance, &app::SingleInstance::raise_requested, &session,
                      &app::Session::bring_to_front);
+    QObject::connect(&instance, &app::SingleInstance::lock_requested, &session, &app::Session::lock);
     session.start();
     return QApplication::exec();
+}
+
+// --lock: asks the window running on the data folder to lock. With none running the vault is
+// locked already, which is what was asked.
+int lock_running(int argc, char** argv) {
+    const QCoreApplication application(argc, argv); // the local socket needs no window
+    if (!app::SingleInstance::ask(core::store::data_dir(), app::SingleInstance::Request::Lock))
+        std::fputs("QuillVane: no QuillVane window is running; nothing to lock.\n", stderr);
+    return 0;
 }
 
 } // namespace
@@ -52,7 +66,16 @@ int main(int argc, char** argv) {
         arguments << QString::fromLocal8Bit(argv[i]);
 
     const app::CommandLine command_line = app::parse_command_line(arguments);
+    // The help and the version are printed before any Qt application object exists, so they
+    // work without a display.
+    if (command_line.prints()) {
+        const QString text = command_line.help ? app::help_text() : app::version_text();
+        std::fputs(text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     if (command_line.packaging())
         return app::packaging::run_packaging(command_line.build, command_line.apk);
+    if (command_line.lock)
+        return lock_running(argc, argv);
     return launch_app(argc, argv);
 }

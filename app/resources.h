@@ -12,6 +12,9 @@ namespace app {
 
 inline const QString APP_NAME = QStringLiteral("QuillVane");
 inline const QString APP_VERSION = QStringLiteral("1.0.0");
+// The program's id on a Linux desktop: the name of its desktop entry (without ".desktop"), of its
+// icon and of its AppStream metainfo, and the Wayland app id of its windows.
+inline const QString DESKTOP_ID = QStringLiteral("io.github.quillvane.QuillVane");
 
 // The application directory: the source folder that holds main.cpp in a development build, the
 // program's own folder in a packaged one (a build machine's path means nothing on the user's machine).

@@ -48,6 +48,11 @@ void Session::bring_to_front() {
     top->activateWindow();
 }
 
+void Session::lock() {
+    if (_main)
+        _main->lock();
+}
+
 void Session::start() {
     // A crash while an export was written leaves its plaintext temporary copy; it goes first.
     try {

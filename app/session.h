@@ -31,6 +31,8 @@ public:
     // Brings the window showing now (the login or the main window) to the front, restored
     // when it was minimised: a second start of the program asks for it.
     void bring_to_front();
+    // Locks the main window, when one is open, as Ctrl+L does: `QuillVane --lock` asks for it.
+    void lock();
 
 private:
     QIcon _icon;

@@ -6,6 +6,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <utility>
 
 #if defined(Q_OS_UNIX)
 #include <fcntl.h>
@@ -19,6 +20,7 @@ namespace {
 
 constexpr int ANSWER_MS = 1000;
 const QByteArray RAISE = QByteArrayLiteral("raise\n");
+const QByteArray LOCK = QByteArrayLiteral("lock\n");
 
 // Two starts at the same instant must not both find no channel and both open one: the look and
 // the opening happen under a lock the system drops with the process.
@@ -46,35 +48,44 @@ private:
     int _fd = -1;
 };
 
+QString runtime_folder(QString runtime_dir) {
+    if (runtime_dir.isEmpty())
+        runtime_dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(runtime_dir);
+    return runtime_dir;
+}
+
 } // namespace
 
 QString SingleInstance::channel_path(const QString& data_dir, const QString& runtime_dir) {
     const QFileInfo folder(data_dir);
     const QString canonical = folder.exists() ? folder.canonicalFilePath() : folder.absoluteFilePath();
-    const QByteArray digest = QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
+    const QByteArray digest =
+        QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex();
     return QDir(runtime_dir).filePath(QStringLiteral("quillvane-") + QString::fromLatin1(digest.left(16)));
 }
 
 SingleInstance::SingleInstance(const QString& data_dir, QString runtime_dir, QObject* parent)
     : QObject(parent) {
-    if (runtime_dir.isEmpty())
-        runtime_dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    QDir().mkpath(runtime_dir);
-    const QString path = channel_path(data_dir, runtime_dir);
+    const QString path = channel_path(data_dir, runtime_folder(std::move(runtime_dir)));
     const StartLock lock(path + QStringLiteral(".lock"));
-    _handed_over = _ask_running(path);
+    _handed_over = _ask_running(path, Request::Raise);
     if (!_handed_over)
         _listen(path);
 }
 
 SingleInstance::~SingleInstance() = default;
 
-bool SingleInstance::_ask_running(const QString& path) {
+bool SingleInstance::ask(const QString& data_dir, Request request, QString runtime_dir) {
+    return _ask_running(channel_path(data_dir, runtime_folder(std::move(runtime_dir))), request);
+}
+
+bool SingleInstance::_ask_running(const QString& path, Request request) {
     QLocalSocket socket;
     socket.connectToServer(path);
     if (!socket.waitForConnected(ANSWER_MS))
         return false;
-    socket.write(RAISE);
+    socket.write(request == Request::Lock ? LOCK : RAISE);
     return socket.waitForBytesWritten(ANSWER_MS);
 }
 
@@ -89,8 +100,11 @@ void SingleInstance::_listen(const QString& path) {
         while (QLocalSocket* caller = _server->nextPendingConnection()) {
             connect(caller, &QLocalSocket::disconnected, caller, &QObject::deleteLater);
             connect(caller, &QLocalSocket::readyRead, this, [this, caller] {
-                if (caller->readAll().contains(RAISE.trimmed()))
+                const QByteArray message = caller->readAll();
+                if (message.contains(RAISE.trimmed()))
                     emit raise_requested();
+                if (message.contains(LOCK.trimmed()))
+                    emit lock_requested();
             });
         }
     });

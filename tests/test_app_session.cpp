@@ -1,5 +1,7 @@
 #include "app/session.h"
+#include "app/single_instance.h"
 #include "core/folder_trust.h"
+#include "core/notes.h"
 #include "core/store.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
@@ -27,6 +29,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
 #include <QtTest>
@@ -173,6 +177,29 @@ private slots:
         QTRY_VERIFY(!login->isMinimized());
     }
 
+    // `QuillVane --lock` from outside, over the channel of the running program, locks the main
+    // window as Ctrl+L does; asked again while locked, the login window stays as it is.
+    void a_lock_asked_over_the_channel_locks_the_main_window() {
+        Unlocked window;
+        QTemporaryDir runtime;
+        app::SingleInstance instance(core::store::data_dir(), runtime.path());
+        connect(&instance, &app::SingleInstance::lock_requested, &window.session, &app::Session::lock);
+        QVERIFY(app::SingleInstance::ask(core::store::data_dir(), app::SingleInstance::Request::Lock,
+                                         runtime.path()));
+        QTRY_VERIFY(!window.session.main_window());
+        QTRY_VERIFY(window.main.isNull());
+        QPointer<ui::LoginWindow> login = window.session.login_window();
+        QVERIFY(login && login->isVisible());
+        QVERIFY(!core::store::has_storage_key());
+
+        QSignalSpy asked(&instance, &app::SingleInstance::lock_requested);
+        QVERIFY(app::SingleInstance::ask(core::store::data_dir(), app::SingleInstance::Request::Lock,
+                                         runtime.path()));
+        QVERIFY(asked.wait(2000));
+        QCOMPARE(window.session.login_window(), login.data());
+        QVERIFY(login->isVisible());
+    }
+
     void a_folder_of_another_user_is_refused_at_start_and_a_left_export_copy_goes() {
         if (::geteuid() != 0)
             QSKIP("only root can give a folder to another user");
@@ -181,7 +208,8 @@ private slots:
         core::vault::forget_storage_key();
         const QString copy = QDir(home.path()).filePath(QStringLiteral("backup.json.tmp-Ab12Cd"));
         testing_support::write_raw(copy, "every password in clear");
-        testing_support::put_raw_file("export-in-progress.json", "{\"temporary\": \"" + copy.toUtf8() + "\"}");
+        testing_support::put_raw_file("export-in-progress.json",
+                                      "{\"temporary\": \"" + copy.toUtf8() + "\"}");
         QCOMPARE(::chown(QFile::encodeName(home.data_dir()).constData(), 4242, 4242), 0);
         const QString reason = *core::store::data_dir_refusal();
         testing_support::StderrCapture errors;
@@ -310,7 +338,8 @@ private slots:
         auto question = when_modal<ui::MessageDialog>(
             [&](ui::MessageDialog*) { Access::logout(*window.main); }, QStringLiteral("Wipe Vault"));
         auto settings = when_modal<ui::SettingsDialog>([](ui::SettingsDialog* dialog) {
-            testing_support::button_with_text(dialog, QStringLiteral("Wipe Vault and Reset Everything"))->click();
+            testing_support::button_with_text(dialog, QStringLiteral("Wipe Vault and Reset Everything"))
+                ->click();
         });
         Access::open_settings(*window.main);
         QVERIFY(settings.wait());

@@ -71,6 +71,33 @@ private slots:
             QCOMPARE(raised.count(), 0);
     }
 
+    // A request asked of the running program raises exactly its own signal; asked with nobody
+    // there, it finds no one and takes no channel over.
+    void a_request_reaches_only_its_own_signal_data() {
+        QTest::addColumn<bool>("lock");
+        QTest::newRow("raise") << false;
+        QTest::newRow("lock") << true;
+    }
+    void a_request_reaches_only_its_own_signal() {
+        QFETCH(bool, lock);
+        QTemporaryDir runtime, home;
+        const QString folder = home.filePath(QStringLiteral(".quillvane"));
+        QDir().mkpath(folder);
+        const auto request = lock ? SingleInstance::Request::Lock : SingleInstance::Request::Raise;
+        QVERIFY(!SingleInstance::ask(folder, request, runtime.path()));
+        QVERIFY(!QFile::exists(SingleInstance::channel_path(folder, runtime.path())));
+
+        SingleInstance running(folder, runtime.path());
+        QSignalSpy raised(&running, &SingleInstance::raise_requested);
+        QSignalSpy locked(&running, &SingleInstance::lock_requested);
+        QVERIFY(SingleInstance::ask(folder, request, runtime.path()));
+        QSignalSpy& asked = lock ? locked : raised;
+        QVERIFY(asked.wait(2000));
+        QCOMPARE((lock ? raised : locked).count(), 0);
+        QVERIFY(!running.handed_over()); // the running program keeps its channel
+        QVERIFY(SingleInstance(folder, runtime.path()).handed_over());
+    }
+
     // A program that died leaves its channel behind; the next start takes it over.
     void a_dead_programs_channel_does_not_block() {
         QTemporaryDir runtime, home;
@@ -99,8 +126,8 @@ private slots:
         };
         QProcess first;
         start(first);
-        const QString channel =
-            SingleInstance::channel_path(QDir(QDir::homePath()).filePath(QStringLiteral(".quillvane")), runtime.path());
+        const QString channel = SingleInstance::channel_path(
+            QDir(QDir::homePath()).filePath(QStringLiteral(".quillvane")), runtime.path());
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(channel), 10000);
 
         QProcess second;

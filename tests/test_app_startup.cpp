@@ -1,6 +1,6 @@
 #include "app/command_line.h"
-#include "core/process_hardening.h"
 #include "app/resources.h"
+#include "core/process_hardening.h"
 #include "support/test_home.h"
 
 #include <QDir>
@@ -31,6 +31,9 @@ class TestAppStartup : public QObject {
 private slots:
     void dispatch_matches_whole_arguments_data();
     void dispatch_matches_whole_arguments();
+    void own_options_match_whole_arguments_data();
+    void own_options_match_whole_arguments();
+    void help_names_every_option();
     void data_path_candidate_order_data();
     void data_path_candidate_order();
     void data_path_accepts_folders();
@@ -60,6 +63,44 @@ void TestAppStartup::dispatch_matches_whole_arguments() {
     QCOMPARE(command_line.build, build);
     QCOMPARE(command_line.apk, apk);
     QCOMPARE(command_line.packaging(), build || apk);
+}
+
+void TestAppStartup::own_options_match_whole_arguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("help");
+    QTest::addColumn<bool>("version");
+    QTest::addColumn<bool>("lock");
+    QTest::newRow("none") << QStringList{} << false << false << false;
+    QTest::newRow("--help") << QStringList{"--help"} << true << false << false;
+    QTest::newRow("-h") << QStringList{"-h"} << true << false << false;
+    QTest::newRow("--version") << QStringList{"--version"} << false << true << false;
+    QTest::newRow("--lock") << QStringList{"--lock"} << false << false << true;
+    QTest::newRow("among packaging flags")
+        << QStringList{"--build", "--version", "--apk"} << false << true << false;
+    QTest::newRow("all three") << QStringList{"--lock", "-h", "--version"} << true << true << true;
+    QTest::newRow("with a value") << QStringList{"--help=all", "--version=1", "--lock=now"} << false << false
+                                  << false;
+    QTest::newRow("other spellings") << QStringList{"-help", "--Help", "-v", "-V", "--h"} << false << false
+                                     << false;
+}
+
+void TestAppStartup::own_options_match_whole_arguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, help);
+    QFETCH(bool, version);
+    QFETCH(bool, lock);
+    const app::CommandLine command_line = app::parse_command_line(arguments);
+    QCOMPARE(command_line.help, help);
+    QCOMPARE(command_line.version, version);
+    QCOMPARE(command_line.lock, lock);
+    QCOMPARE(command_line.prints(), help || version);
+}
+
+void TestAppStartup::help_names_every_option() {
+    const QString help = app::help_text();
+    for (const char* option : {"--lock", "--build", "--apk", "-h, --help", "--version"})
+        QVERIFY2(help.contains(QLatin1String(option)), option);
+    QVERIFY(app::version_text().startsWith(QStringLiteral("QuillVane 1.0.0\n")));
 }
 
 void TestAppStartup::data_path_candidate_order_data() {
