@@ -464,6 +464,18 @@ private slots:
         QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(core::vault::EXPORT_RECORD_FILE()));
 
+        // A file of the CSV type gets KeePassXC's layout, asked about first all the same.
+        const QString csv = h.home.path() + QStringLiteral("/backup.csv");
+        ui::file_chooser::queue_answer(csv);
+        question = answer_question(QStringLiteral("Export"), QStringLiteral("Export"));
+        message = expect_message_after_question(QStringLiteral("Export"),
+                                                QStringLiteral("Vault exported successfully."));
+        DashboardTestAccess::export_vault(dash);
+        QVERIFY(question.wait());
+        QVERIFY(message.wait());
+        QVERIFY(testing_support::read_raw(csv).startsWith(
+            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\""));
+
         // Everything in the file is already here: the preview says so before anything is written.
         ui::file_chooser::queue_answer(file);
         ModalAnswer preview = when_modal<ui::MessageDialog>(

@@ -57,10 +57,6 @@ std::map<std::string, QString> folder_names(const Json& document) {
     return names;
 }
 
-QString quoted(const std::string& text) {
-    return QStringLiteral("\"%1\"").arg(QString::fromStdString(text));
-}
-
 void read_login(const Json& item, std::size_t number, const QString& vault, ForeignFile& file) {
     const std::string name = text_of(item, "name", number);
     const Json& login = object_of(item, "login", number);
@@ -73,7 +69,7 @@ void read_login(const Json& item, std::size_t number, const QString& vault, Fore
             url = text_of(uris[i], "uri", number);
     }
     if (uris.size() > 1)
-        note_not_imported(file, QStringLiteral("further URLs of %1").arg(quoted(name)));
+        file.not_imported.append(QStringLiteral("further URLs of %1").arg(quoted_name(name)));
     file.logins.push_back({site_of(name, url), text_of(login, "username", number),
                            text_of(login, "password", number), url, text_of(item, "notes", number),
                            text_of(login, "totp", number), vault});
@@ -107,13 +103,14 @@ ForeignFile read(const Json& document, std::stop_token stop) {
         else if (type != item.end() && *type == SECURE_NOTE)
             file.notes.push_back({name, text_of(item, "notes", number)});
         else {
-            note_not_imported(file, QStringLiteral("%1, an item of a type we do not keep").arg(quoted(name)));
+            file.not_imported.append(
+                QStringLiteral("%1, an item of a type we do not keep").arg(quoted_name(name)));
             continue;
         }
         if (!list_of(item, "fields", QStringLiteral("fields of item %1").arg(number)).empty())
-            note_not_imported(file, QStringLiteral("custom fields of %1").arg(quoted(name)));
+            file.not_imported.append(QStringLiteral("custom fields of %1").arg(quoted_name(name)));
         if (!list_of(item, "attachments", QStringLiteral("attachments of item %1").arg(number)).empty())
-            note_not_imported(file, QStringLiteral("attachments of %1").arg(quoted(name)));
+            file.not_imported.append(QStringLiteral("attachments of %1").arg(quoted_name(name)));
     }
     return file;
 }

@@ -37,10 +37,6 @@ struct CsvFormat {
     RowReader read_row;
 };
 
-QString quoted(const std::string& text) {
-    return QStringLiteral("\"%1\"").arg(QString::fromStdString(text));
-}
-
 void add_login(ForeignFile& file, const std::string& title, const std::string& url, const Row& row,
                const char* username, const char* password, const char* notes, const char* totp,
                QString vault) {
@@ -58,16 +54,16 @@ void read_bitwarden(const Row& row, ForeignFile& file) {
         const std::string& uris = row["login_uri"];
         const std::size_t comma = uris.find(',');
         if (comma != std::string::npos)
-            note_not_imported(file, QStringLiteral("further URLs of %1").arg(quoted(row["name"])));
+            file.not_imported.append(QStringLiteral("further URLs of %1").arg(quoted_name(row["name"])));
         add_login(file, row["name"], uris.substr(0, comma), row, "login_username", "login_password", "notes",
                   "login_totp", vault);
     } else {
-        note_not_imported(file,
-                          QStringLiteral("%1, an item of type %2").arg(quoted(row["name"]), quoted(type)));
+        file.not_imported.append(
+            QStringLiteral("%1, an item of type %2").arg(quoted_name(row["name"]), quoted_name(type)));
         return;
     }
     if (!row["fields"].empty())
-        note_not_imported(file, QStringLiteral("custom fields of %1").arg(quoted(row["name"])));
+        file.not_imported.append(QStringLiteral("custom fields of %1").arg(quoted_name(row["name"])));
 }
 
 void read_keepassxc(const Row& row, ForeignFile& file) {
@@ -91,7 +87,7 @@ void read_firefox(const Row& row, ForeignFile& file) {
 void read_onepassword(const Row& row, ForeignFile& file) {
     add_login(file, row["Title"], row["Url"], row, "Username", "Password", "Notes", "OTPAuth", {});
     if (!row["Tags"].empty())
-        note_not_imported(file, QStringLiteral("tags of %1").arg(quoted(row["Title"])));
+        file.not_imported.append(QStringLiteral("tags of %1").arg(quoted_name(row["Title"])));
 }
 
 void read_lastpass(const Row& row, ForeignFile& file) {

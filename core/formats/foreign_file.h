@@ -42,7 +42,7 @@ struct ForeignFile {
 // The site of a login: its title, else the host of its URL, else the URL as written.
 std::string site_of(const std::string& title, const std::string& url);
 
-// Adds one line to what is not imported, up to a bound; past it, one line says how many more.
-void note_not_imported(ForeignFile& file, const QString& line);
+// An item's name in double quotes, as the preview names what it leaves out.
+QString quoted_name(const std::string& name);
 
 } // namespace core::formats

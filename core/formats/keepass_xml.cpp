@@ -154,12 +154,12 @@ private:
         _file.logins.push_back({site_of(title, url), take(fields, QStringLiteral("UserName")),
                                 take(fields, QStringLiteral("Password")), url,
                                 take(fields, QStringLiteral("Notes")), totp, vault_of_group_path(path)});
-        const QString shown = QStringLiteral("\"%1\"").arg(QString::fromStdString(_file.logins.back().site));
+        const QString shown = quoted_name(_file.logins.back().site);
         for (const auto& [key, value] : fields)
             if (!value.empty())
-                note_not_imported(_file, QStringLiteral("custom field \"%1\" of %2").arg(key, shown));
+                _file.not_imported.append(QStringLiteral("custom field \"%1\" of %2").arg(key, shown));
         if (attachments)
-            note_not_imported(_file, QStringLiteral("attachments of %1").arg(shown));
+            _file.not_imported.append(QStringLiteral("attachments of %1").arg(shown));
     }
 
     QXmlStreamReader _xml;
