@@ -177,8 +177,8 @@ void Dashboard::_apply_import(std::shared_ptr<const core::formats::ImportPlan> p
     auto written = std::make_shared<core::formats::ImportPreview>();
     _run_import_step(
         QStringLiteral("Importing entries..."),
-        [plan, written](std::stop_token stop, const auto&) {
-            const auto done = core::formats::apply_import(*plan, stop);
+        [plan, written](std::stop_token stop, const auto& progress) {
+            const auto done = core::formats::apply_import(*plan, stop, progress);
             if (done)
                 *written = *done;
             return done.has_value();

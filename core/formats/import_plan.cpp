@@ -95,14 +95,15 @@ ImportPlan plan_import(const QString& path, const QString& format, std::stop_tok
     return plan;
 }
 
-std::optional<ImportPreview> apply_import(const ImportPlan& plan, std::stop_token stop) {
+std::optional<ImportPreview> apply_import(const ImportPlan& plan, std::stop_token stop,
+                                          const ProgressFn& progress) {
     if (!plan.source || stop.stop_requested())
         return std::nullopt;
     const store::FolderLock lock;
     const vault::Vault vault;
     const StoreContents store = read_store(vault, *plan.source);
     // The store may have changed since the plan was shown: compare again, under the lock.
-    const ImportPlan now = merge(*plan.source, store, clock::now_seconds(), stop);
+    const ImportPlan now = merge(*plan.source, store, clock::now_seconds(), stop, progress);
     if (stop.stop_requested())
         return std::nullopt;
     write_plan(now, store);

@@ -49,8 +49,11 @@ ImportPlan plan_import(const QString& path, const QString& format = {}, std::sto
 
 // Under the folder lock, compares the plan's file with the store as it is now and writes the new
 // vaults, notes and entries together; a failure on the way puts back what was written before it.
+// The entries go last: a crash before them leaves at most new vaults and notes, which importing
+// the file again finds and completes.
 // Nothing is written when `stop` is requested. What was written; empty when stopped.
-std::optional<ImportPreview> apply_import(const ImportPlan& plan, std::stop_token stop = {});
+std::optional<ImportPreview> apply_import(const ImportPlan& plan, std::stop_token stop = {},
+                                          const ProgressFn& progress = {});
 
 // The names `format` accepts.
 QStringList known_formats();
