@@ -58,10 +58,10 @@ test-asan: deps
 	cd $(OUT)-asan && QT_QPA_PLATFORM=offscreen UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j $(JOBS)
 
-# libFuzzer on the sealed-file, JSON and import readers and on every store file, FUZZ_SECONDS each. A crash is written to
+# libFuzzer on the sealed-file, JSON and import readers, the foreign export readers and every store file, FUZZ_SECONDS each. A crash is written to
 # $(OUT)-fuzz/crashes/<target>/; copy it into tests/data/fuzz/<target>/ to keep it as a test.
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS := json_reader sealed_reader import_reader store_files
+FUZZ_TARGETS := json_reader sealed_reader import_reader foreign_import store_files
 # The reader's run also mutates inputs of a megabyte and more (its corpus gets a 1.1 MB store).
 FUZZ_LARGE_TARGET := json_reader
 FUZZ_LARGE_BYTES := 1200000

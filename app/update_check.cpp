@@ -1,9 +1,12 @@
 #include "app/update_check.h"
 
+#include "core/utf8.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <string_view>
 #include <utility>
 
 namespace app::update {
@@ -23,35 +26,6 @@ QUrl release_url(const QString& path, const QString& query = {}) {
 bool same_origin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
            a.port(443) == b.port(443);
-}
-
-// Length of the well-formed UTF-8 sequence starting at bytes[i], or 0 when it is not one
-// (the Unicode table of well-formed sequences: no overlong forms, no surrogates, nothing above U+10FFFF).
-int utf8_sequence_length(const QByteArray& bytes, qsizetype i) {
-    const auto at = [&](qsizetype k) { return static_cast<unsigned char>(bytes[k]); };
-    const unsigned char lead = at(i);
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF; // allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else
-        return 0;
-    if (i + length > bytes.size() || at(i + 1) < low || at(i + 1) > high)
-        return 0;
-    for (int k = 2; k < length; ++k)
-        if (at(i + k) < 0x80 || at(i + k) > 0xBF)
-            return 0;
-    return length;
 }
 
 std::optional<QUrl>& feed_override() {
@@ -89,15 +63,16 @@ QUrl download_url() {
 }
 
 QByteArray drop_invalid_utf8(const QByteArray& bytes) {
+    const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     QByteArray valid;
     valid.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size();) {
-        const int length = utf8_sequence_length(bytes, i);
+    for (std::size_t i = 0; i < view.size();) {
+        const std::size_t length = core::utf8::sequence_length(view, i);
         if (length == 0) {
             ++i; // a stray byte: dropped, and the next byte starts afresh
             continue;
         }
-        valid.append(bytes.constData() + i, length);
+        valid.append(view.data() + i, static_cast<qsizetype>(length));
         i += length;
     }
     return valid;

@@ -13,15 +13,19 @@
 
 namespace core::vault {
 
-namespace {
 // A vault's `changed` follows the keys it has always had; a vault of an earlier version without
 // one counts as changed when it was made.
 Json new_group(const QString& id, const QString& name, const QString& description, const QString& avatar) {
     const qint64 now = clock::now_seconds();
-    return Json{{"id", json::to_utf8(id)},          {"name", json::to_utf8(name)},
-                {"description", json::to_utf8(description)}, {"avatar", json::to_utf8(avatar)},
-                {"created", now},                   {"changed", now}};
+    return Json{{"id", json::to_utf8(id)},
+                {"name", json::to_utf8(name)},
+                {"description", json::to_utf8(description)},
+                {"avatar", json::to_utf8(avatar)},
+                {"created", now},
+                {"changed", now}};
 }
+
+namespace {
 
 Json reserved_group() {
     return new_group(DEFAULT_VAULT_ID, DEFAULT_VAULT_NAME, DEFAULT_VAULT_DESCRIPTION, DEFAULT_VAULT_AVATAR);

@@ -16,6 +16,9 @@ inline const QString DEFAULT_VAULT_AVATAR = QStringLiteral("\U0001F4E6");
 inline const QString DEFAULT_GROUP_AVATAR = QStringLiteral("\U0001F511");
 const QStringList& DEFAULT_AVATARS();
 
+// A vault object as the list holds it, made now; not yet in the list.
+Json new_group(const QString& id, const QString& name, const QString& description, const QString& avatar);
+
 Json _load_groups();
 void _save_groups(const Json& groups);
 Json _ensure_default_group();

@@ -44,6 +44,12 @@ private slots:
         for (const QByteArray& input : inputs)
             fuzz_checks::import_reader(import_home, input);
     }
+    void foreign_import() {
+        const auto inputs = inputs_of(QStringLiteral("foreign_import"));
+        QVERIFY(!inputs.isEmpty());
+        for (const QByteArray& input : inputs)
+            fuzz_checks::foreign_import(input);
+    }
     void store_files() {
         testing_support::TestHome home;
         const fuzz_checks::StoreHome store_home; // its own temporary HOME inside the test's

@@ -220,8 +220,8 @@ void move_to_not_stored_yet(Road& road) {
 void export_vault(Road& road) {
     ui::file_chooser::queue_answer(road.export_path);
     auto question = answer_question(QStringLiteral("Export"), QStringLiteral("Export"));
-    auto answer =
-        expect_message_after_question(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
+    auto answer = expect_message_after_question(QStringLiteral("Export"),
+                                                QStringLiteral("Vault exported successfully."));
     button_with_text(&road.window(), QStringLiteral("Export"))->click();
     QVERIFY(question.wait());
     QVERIFY(answer.wait());
@@ -247,9 +247,11 @@ void delete_entry(Road& road) {
 void import_back(Road& road) {
     road.search(QString());
     ui::file_chooser::queue_answer(road.export_path);
+    auto preview = answer_question(QStringLiteral("Import"), QStringLiteral("Import"));
     auto answer = expect_message(QStringLiteral("Import Complete"),
                                  QStringLiteral("Imported 1 entries.\nSkipped 0 (duplicates or invalid)."));
     button_with_text(&road.window(), QStringLiteral("Import"))->click();
+    QVERIFY(preview.wait());
     QVERIFY(answer.wait());
     QCOMPARE(road.count(), QStringLiteral("1 entry"));
     QCOMPARE(header_names(road.window()),

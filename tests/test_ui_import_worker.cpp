@@ -1,6 +1,7 @@
 #include "core/store.h"
 #include "core/vault.h"
 #include "support/dashboard_test_access.h"
+#include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "ui/main_window/dashboard.h"
@@ -46,7 +47,13 @@ struct Home {
 // The window over the running import, once it is up.
 QPointer<ui::ImportProgressDialog> progress_window(ui::Dashboard& dash) {
     QPointer<ui::ImportProgressDialog> shown;
-    if (!QTest::qWaitFor([&] { return (shown = dash.findChild<ui::ImportProgressDialog*>()) != nullptr; }))
+    const auto visible = [&] {
+        for (ui::ImportProgressDialog* window : dash.findChildren<ui::ImportProgressDialog*>())
+            if (window->isVisible())
+                shown = window;
+        return shown != nullptr;
+    };
+    if (!QTest::qWaitFor(visible))
         return {};
     return shown;
 }
@@ -98,11 +105,32 @@ private slots:
         QPointer<ui::ImportProgressDialog> progress = progress_window(dash);
         QVERIFY(progress);
         QVERIFY(QTest::qWaitFor([&] { return !progress || !progress->isVisible(); }, IMPORT_WAIT_MS));
+        QVERIFY(ticks_while_importing > 0);
+        // The file is read; the preview is up by now and is answered here, the helper's wait being
+        // shorter than the import. Then the write runs behind its own progress window.
+        QPointer<ui::MessageDialog> preview;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return (preview = qobject_cast<ui::MessageDialog*>(QApplication::activeModalWidget())) !=
+                       nullptr;
+            },
+            IMPORT_WAIT_MS));
+        QCOMPARE(preview->windowTitle(), QStringLiteral("Import"));
+        button_with_text(preview, QStringLiteral("Import"))->click();
+        ticks_while_importing = 0;
+        progress = progress_window(dash);
+        QVERIFY(progress);
+        QVERIFY(QTest::qWaitFor([&] { return !progress || !progress->isVisible(); }, IMPORT_WAIT_MS));
         ticker.stop();
         QVERIFY(ticks_while_importing > 0);
-        // The outcome is up by now; it is read and closed here, the helper's wait being shorter
-        // than the import.
-        auto* message = qobject_cast<ui::MessageDialog*>(QApplication::activeModalWidget());
+        // The outcome is up by now; it is read and closed here.
+        ui::MessageDialog* message = nullptr;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                message = qobject_cast<ui::MessageDialog*>(QApplication::activeModalWidget());
+                return message && message->windowTitle() == QStringLiteral("Import Complete");
+            },
+            IMPORT_WAIT_MS));
         QVERIFY(message);
         QCOMPARE(message->text(),
                  QStringLiteral("Imported %1 entries.\nSkipped 1 (duplicates or invalid).").arg(LARGE - 1));

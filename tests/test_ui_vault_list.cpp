@@ -181,7 +181,8 @@ private slots:
         Home h;
         core::vault::Vault vault;
         for (int i = 0; i < 60; ++i)
-            vault.save_entry(QStringLiteral("site%1").arg(i, 2, 10, QLatin1Char('0')), QString(), QStringLiteral("pw"));
+            vault.save_entry(QStringLiteral("site%1").arg(i, 2, 10, QLatin1Char('0')), QString(),
+                             QStringLiteral("pw"));
         ui::Dashboard dash;
         dash.show();
         QLineEdit* search = DashboardTestAccess::search(dash);
@@ -192,8 +193,9 @@ private slots:
         bar->setValue(bar->maximum());
         QTest::keyClicks(search, QStringLiteral("1"));
         QCOMPARE(bar->value(), 0);
-        QCOMPARE(VaultTestAccess::info(*listed<ui::VaultRow>(dash).at(0))->findChildren<QLabel*>().at(1)->text(),
-                 QStringLiteral("site10"));
+        QCOMPARE(
+            VaultTestAccess::info(*listed<ui::VaultRow>(dash).at(0))->findChildren<QLabel*>().at(1)->text(),
+            QStringLiteral("site10"));
 
         QTest::keyClick(search, Qt::Key_Escape);
         QVERIFY(search->text().isEmpty());
@@ -454,29 +456,62 @@ private slots:
 
         ui::file_chooser::queue_answer(file);
         question = answer_question(QStringLiteral("Export"), QStringLiteral("Export"));
-        ModalAnswer message =
-            expect_message_after_question(QStringLiteral("Export"), QStringLiteral("Vault exported successfully."));
+        ModalAnswer message = expect_message_after_question(QStringLiteral("Export"),
+                                                            QStringLiteral("Vault exported successfully."));
         DashboardTestAccess::export_vault(dash);
         QVERIFY(question.wait());
         QVERIFY(message.wait());
         QVERIFY(QFile::exists(file));
         QVERIFY(!QFile::exists(core::vault::EXPORT_RECORD_FILE()));
 
-        // Everything in the file is already here.
+        // A file of the CSV type gets KeePassXC's layout, asked about first all the same.
+        const QString csv = h.home.path() + QStringLiteral("/backup.csv");
+        ui::file_chooser::queue_answer(csv);
+        question = answer_question(QStringLiteral("Export"), QStringLiteral("Export"));
+        message = expect_message_after_question(QStringLiteral("Export"),
+                                                QStringLiteral("Vault exported successfully."));
+        DashboardTestAccess::export_vault(dash);
+        QVERIFY(question.wait());
+        QVERIFY(message.wait());
+        QVERIFY(testing_support::read_raw(csv).startsWith(
+            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\""));
+
+        // Everything in the file is already here: the preview says so before anything is written.
         ui::file_chooser::queue_answer(file);
+        ModalAnswer preview = when_modal<ui::MessageDialog>(
+            [](ui::MessageDialog* box) {
+                QCOMPARE(box->text(),
+                         QStringLiteral("Format: QuillVane JSON\nTo add: 0 logins and 0 secure notes.\n"
+                                        "Skipped: 2 already here with the same site and user name."));
+                button_with_text(box, QStringLiteral("Import"))->click();
+            },
+            QStringLiteral("Import"));
         message = expect_message(QStringLiteral("Import Complete"),
                                  QStringLiteral("Imported 0 entries.\nSkipped 2 (duplicates or invalid)."));
         DashboardTestAccess::import_vault(dash);
+        QVERIFY(preview.wait());
         QVERIFY(message.wait());
 
-        const core::Json first = vault.load()[0];
-        QCOMPARE(vault.delete_entry(core::json::text(first, "id"), first), core::vault::EntryOutcome::done);
+        // Cancel at the preview writes nothing and tells nothing more.
+        const core::Json kept = vault.load()[0];
+        QCOMPARE(vault.delete_entry(core::json::text(kept, "id"), kept), core::vault::EntryOutcome::done);
+        const QByteArray before = testing_support::raw_file(QStringLiteral("vault.json"));
+        ui::file_chooser::queue_answer(file);
+        preview = answer_question(QStringLiteral("Import"), QStringLiteral("Cancel"));
+        DashboardTestAccess::import_vault(dash);
+        QVERIFY(preview.wait());
+        QCoreApplication::processEvents();
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(testing_support::raw_file(QStringLiteral("vault.json")), before);
+
         DashboardTestAccess::refresh(dash);
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("1 entry"));
         ui::file_chooser::queue_answer(file);
+        preview = answer_question(QStringLiteral("Import"), QStringLiteral("Import"));
         message = expect_message(QStringLiteral("Import Complete"),
                                  QStringLiteral("Imported 1 entries.\nSkipped 1 (duplicates or invalid)."));
         DashboardTestAccess::import_vault(dash);
+        QVERIFY(preview.wait());
         QVERIFY(message.wait());
         QCOMPARE(DashboardTestAccess::count(dash), QStringLiteral("2 entries"));
 

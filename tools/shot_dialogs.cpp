@@ -1,6 +1,8 @@
 // Pictures of the idle-lock countdown, the integrity scan, and of the settings, secure notes, activity log
-// and update dialogs, and of a question and a message. Usage: shot_dialogs <output folder>
+// and update dialogs, and of a question, a message and an import's preview. Usage: shot_dialogs <output
+// folder>
 
+#include "app/update_check.h"
 #include "core/audit.h"
 #include "core/clock.h"
 #include "core/crypto.h"
@@ -9,13 +11,13 @@
 #include "core/vault_settings.h"
 #include "shot_support.h"
 #include "support/dashboard_test_access.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/audit_log_dialog.h"
+#include "ui/dialogs/import_texts.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/dialogs/update_dialog.h"
-#include "app/update_check.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -139,6 +141,23 @@ bool message_shots(const QString& folder) {
             nullptr, QStringLiteral("Import Complete"),
             QStringLiteral("Imported 12 entries.\nSkipped 3 (duplicates or invalid).")));
         ok &= shots::save_window(*message, folder, QStringLiteral("dialog_message.png"));
+    }
+    {
+        core::formats::ImportPreview preview;
+        preview.format = QStringLiteral("KeePass XML");
+        preview.logins_added = 214;
+        preview.duplicates_skipped = 6;
+        preview.same_site_user_other_password = 2;
+        preview.skipped_reasons = {
+            QStringLiteral("6 already here with the same site, user name and password"),
+            QStringLiteral("9 in the recycle bin")};
+        preview.vaults_made = {QStringLiteral("Work"), QStringLiteral("Work / Email"),
+                               QStringLiteral("Banking")};
+        preview.not_imported = {QStringLiteral("custom field \"PIN\" of \"Bank\""),
+                                QStringLiteral("attachments of \"Passport scan\"")};
+        const std::unique_ptr<ui::MessageDialog> question(ui::MessageDialog::question(
+            nullptr, QStringLiteral("Import"), ui::import_texts::preview(preview), QStringLiteral("Import")));
+        ok &= shots::save_window(*question, folder, QStringLiteral("dialog_import_preview.png"));
     }
     return ok;
 }

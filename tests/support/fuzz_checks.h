@@ -4,6 +4,7 @@
 // Each check aborts (a crash the fuzzer records) when a property does not hold.
 
 #include "core/crypto.h"
+#include "core/formats/import_reader.h"
 #include "core/json.h"
 #include "core/store.h"
 #include "core/vault.h"
@@ -23,12 +24,32 @@ inline void json_reader(const QByteArray& text) {
     } catch (const core::StoreError&) {
         return;
     }
-    for (const std::string& written :
-         {core::json::dump_indented(value, 4), core::json::dump_oneline(value), core::json::dump_canonical(value)}) {
+    for (const std::string& written : {core::json::dump_indented(value, 4), core::json::dump_oneline(value),
+                                       core::json::dump_canonical(value)}) {
         const core::Json again = core::json::parse(QByteArray::fromStdString(written));
         if (core::json::dump_canonical(again) != core::json::dump_canonical(value))
             std::abort();
     }
+}
+
+// A foreign export either fails with StoreError or gives texts the store's writer takes as they are.
+inline void foreign_import(const QByteArray& bytes) {
+    core::formats::ForeignFile file;
+    try {
+        file = core::formats::read_import(bytes);
+    } catch (const core::StoreError&) {
+        return;
+    }
+    core::Json written = core::Json::array();
+    for (const core::formats::ForeignLogin& login : file.logins)
+        written.push_back({login.site, login.username, login.password, login.url, login.notes, login.totp});
+    for (const core::formats::ForeignNote& note : file.notes)
+        written.push_back({note.title, note.body});
+    for (const core::Json& entry : file.own_entries)
+        written.push_back(entry);
+    const core::Json again = core::json::parse(QByteArray::fromStdString(core::json::dump_oneline(written)));
+    if (again != written)
+        std::abort();
 }
 
 inline const core::crypto::Key& fixed_key() {

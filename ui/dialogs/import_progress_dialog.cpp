@@ -21,13 +21,13 @@ constexpr int BUTTON_HEIGHT = 40;
 } // namespace
 
 ImportProgressDialog::ImportProgressDialog(QWidget* parent, std::shared_ptr<const ImportShared> shared,
-                                           std::stop_source stop)
+                                           std::stop_source stop, const QString& status)
     : QDialog(parent), _shared(std::move(shared)), _stop(std::move(stop)) {
     const QString title = QStringLiteral("Import Vault");
     QVBoxLayout* layout = vault_parts::dialog_layout(this, title, WIDTH, SIDE_MARGIN, 24, 26, 14);
     layout->addWidget(vault_parts::title_caption(title.toUpper()));
     layout->addWidget(vault_parts::divider());
-    _status = styled_label(QStringLiteral("Importing entries..."), look::message_dialog::TEXT, Qt::PlainText);
+    _status = styled_label(status, look::message_dialog::TEXT, Qt::PlainText);
     layout->addWidget(_status);
     _bar = new QProgressBar;
     _bar->setRange(0, 100);
@@ -60,7 +60,7 @@ void ImportProgressDialog::_poll() {
     _bar->setValue(_shared->percent.load());
     if (!_shared->ended.load())
         return;
-    if (_shared->result.cancelled)
+    if (_shared->cancelled)
         QDialog::reject();
     else
         accept();

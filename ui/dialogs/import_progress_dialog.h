@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/vault_entries.h"
+#include <QString>
 
 #include <QDialog>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 class QLabel;
@@ -13,23 +14,26 @@ class QPushButton;
 
 namespace ui {
 
-// What an import running on a worker thread shares with its window: the worker sets `percent`
-// as it goes and `result` once, then `ended`; the window only reads them.
+// What a step of an import running on a worker thread (reading the file, then writing it)
+// shares with its window: the worker sets `percent` as it goes, `cancelled` or `error` once,
+// then `ended`; the window reads them only once it has ended, `percent` meanwhile.
 struct ImportShared {
     std::atomic<int> percent{0};
-    core::vault::ImportResult result;
+    bool cancelled = false; // stopped before its write: nothing was written
+    std::optional<QString> error;
     std::atomic<bool> ended{false};
 };
 
 // A small frameless card in the look of the other dialogs, over the window while its import
 // runs: a progress bar and Cancel. Cancel, Escape and closing it ask the import to stop; the
-// card stays, saying so, until the worker has ended. It ends accepted when the import finished
+// card stays, saying so, until the worker has ended. It ends accepted when the step finished
 // (well or with an error) and rejected when it stopped before writing anything.
 class ImportProgressDialog : public QDialog {
     Q_OBJECT
 public:
-    // `stop` asks the worker of `shared` to stop.
-    ImportProgressDialog(QWidget* parent, std::shared_ptr<const ImportShared> shared, std::stop_source stop);
+    // `stop` asks the worker of `shared` to stop; `status` says what it does.
+    ImportProgressDialog(QWidget* parent, std::shared_ptr<const ImportShared> shared, std::stop_source stop,
+                         const QString& status);
 
     void reject() override;
 

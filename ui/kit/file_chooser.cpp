@@ -3,7 +3,9 @@
 #include "ui/kit/dialog_run.h"
 #include "ui/look/styles/file_chooser.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QQueue>
 
 namespace ui::file_chooser {
@@ -14,19 +16,32 @@ QQueue<QString>& queued_answers() {
     return answers;
 }
 
+// The first of `filters` ("Name (*.a *.b)", joined by ";;") whose patterns match the name of `path`.
+QString filter_of(const QString& path, const QString& filters) {
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& filter : filters.split(QStringLiteral(";;"))) {
+        const qsizetype open = filter.lastIndexOf(QLatin1Char('('));
+        const QString patterns = filter.mid(open + 1).chopped(filter.endsWith(QLatin1Char(')')) ? 1 : 0);
+        if (QDir::match(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), name))
+            return filter;
+    }
+    return {};
+}
+
 void run(QWidget* parent, const QString& title, const QString& start, const QString& filter, bool saving,
-         Chosen chosen) {
+         ChosenAs chosen) {
     if (!queued_answers().isEmpty()) {
         const QString path = queued_answers().dequeue();
         if (!path.isEmpty())
             QMetaObject::invokeMethod(
-                parent, [path, chosen = std::move(chosen)] { chosen(path); }, Qt::QueuedConnection);
+                parent, [path, filter, chosen = std::move(chosen)] { chosen(path, filter_of(path, filter)); },
+                Qt::QueuedConnection);
         return;
     }
     QFileDialog* dialog = make_dialog(parent, title, start, filter, saving);
     run_dialog_if_accepted(dialog, [dialog, chosen = std::move(chosen)] {
         if (!dialog->selectedFiles().isEmpty())
-            chosen(dialog->selectedFiles().constFirst());
+            chosen(dialog->selectedFiles().constFirst(), dialog->selectedNameFilter());
     });
 }
 
@@ -44,12 +59,13 @@ QFileDialog* make_dialog(QWidget* parent, const QString& title, const QString& s
 
 void open_file(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                Chosen chosen) {
-    run(parent, title, folder, filter, false, std::move(chosen));
+    run(parent, title, folder, filter, false,
+        [chosen = std::move(chosen)](const QString& path, const QString&) { chosen(path); });
 }
 
-void save_file(QWidget* parent, const QString& title, const QString& suggested_name, const QString& filter,
-               Chosen chosen) {
-    run(parent, title, suggested_name, filter, true, std::move(chosen));
+void save_file(QWidget* parent, const QString& title, const QString& suggested_name, const QString& filters,
+               ChosenAs chosen) {
+    run(parent, title, suggested_name, filters, true, std::move(chosen));
 }
 
 void queue_answer(const QString& path) {

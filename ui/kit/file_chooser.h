@@ -17,8 +17,11 @@ using Chosen = std::function<void(const QString& path)>;
 // and not at all when the user cancels (or a lock closes the dialog).
 void open_file(QWidget* parent, const QString& title, const QString& folder, const QString& filter,
                Chosen chosen);
-void save_file(QWidget* parent, const QString& title, const QString& suggested_name, const QString& filter,
-               Chosen chosen);
+// Saving offers a choice of file types (`filters` joined by ";;"): `chosen` also gets the one
+// picked, which for a queued answer is the first whose patterns match the path.
+using ChosenAs = std::function<void(const QString& path, const QString& filter)>;
+void save_file(QWidget* parent, const QString& title, const QString& suggested_name, const QString& filters,
+               ChosenAs chosen);
 
 // Queues the next answer of either dialog (an empty text stands for a cancel). Queued answers
 // are used first, in order, and arrive from the event loop as the user's would; the real dialog

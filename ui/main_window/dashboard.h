@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/formats/import_plan.h"
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
 #include "ui/look/kept_setting.h"
@@ -10,7 +11,10 @@
 #include <QIcon>
 #include <QString>
 #include <QWidget>
+#include <functional>
+#include <memory>
 #include <optional>
+#include <stop_token>
 
 class QCheckBox;
 class QFrame;
@@ -173,6 +177,12 @@ private:
     void _refresh_vault();
     void _create_new_vault();
     void _import_vault();
+    // Writes what the user saw in the preview, on a worker behind the progress card.
+    void _apply_import(std::shared_ptr<const core::formats::ImportPlan> plan);
+    // One step of an import on a worker behind the progress card: `step` returns false when it
+    // stopped early, and throws StoreError on failure, which is told; `done` runs once it succeeded.
+    using ImportStep = std::function<bool(std::stop_token, const core::formats::ProgressFn&)>;
+    void _run_import_step(const QString& status, ImportStep step, std::function<void()> done);
     void _export_vault();
 
     // ---- idle lock, integrity scan, dialogs (dashboard_lock.cpp) ----

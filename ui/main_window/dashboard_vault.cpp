@@ -2,13 +2,16 @@
 #include "ui/main_window/dashboard.h"
 
 #include "core/audit.h"
+#include "core/formats/csv_export.h"
+#include "core/formats/import_plan.h"
 #include "core/vault_groups.h"
-#include "ui/kit/action_guard.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/import_progress_dialog.h"
+#include "ui/dialogs/import_texts.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/kit/key_filter.h"
 #include "ui/list/vault_list_model.h"
@@ -28,7 +31,29 @@ namespace ui {
 
 namespace {
 
+// Any file can be imported: its format is told from its content.
+const QString IMPORT_FILTERS =
+    QStringLiteral("All Files (*);;JSON Files (*.json);;CSV Files (*.csv);;XML Files (*.xml)");
 const QString JSON_FILTER = QStringLiteral("JSON Files (*.json)");
+const QString KEEPASSXC_FILTER = QStringLiteral("KeePassXC CSV (*.csv)");
+const QString BITWARDEN_FILTER = QStringLiteral("Bitwarden CSV (*.csv)");
+const QString EXPORT_FILTERS =
+    JSON_FILTER + QStringLiteral(";;") + KEEPASSXC_FILTER + QStringLiteral(";;") + BITWARDEN_FILTER;
+
+// Writes the export in the layout of the file type chosen; false with the reason on failure.
+bool export_file(const core::vault::Vault& vault, const QString& path, const QString& filter,
+                 QString* failure) {
+    if (filter != KEEPASSXC_FILTER && filter != BITWARDEN_FILTER)
+        return vault.export_json(path, failure);
+    try {
+        core::formats::export_csv(path, filter == KEEPASSXC_FILTER ? core::formats::CsvLayout::keepassxc
+                                                                   : core::formats::CsvLayout::bitwarden);
+        return true;
+    } catch (const core::StoreError& error) {
+        *failure = error.message();
+        return false;
+    }
+}
 
 QString entry_count_text(int count) {
     return QStringLiteral("%1 %2").arg(count).arg(count == 1 ? QStringLiteral("entry")
@@ -130,39 +155,78 @@ void Dashboard::_create_new_vault() {
 }
 
 void Dashboard::_import_vault() {
-    file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
-        // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
-        auto shared = std::make_shared<ImportShared>();
-        const std::stop_source stop = _workers.start([shared, path, vault = vault](std::stop_token token) {
-            shared->result = vault.import_json(path, std::move(token), [&shared](std::size_t done, std::size_t total) {
-                shared->percent.store(static_cast<int>(done * 100 / total));
-            });
-            shared->ended.store(true);
+    file_chooser::open_file(
+        this, QStringLiteral("Import Vault"), QString(), IMPORT_FILTERS, [this](const QString& path) {
+            // Reading and comparing run on a worker, so the window keeps turning; nothing is written
+            // until the user has seen what would be.
+            auto plan = std::make_shared<core::formats::ImportPlan>();
+            _run_import_step(
+                QStringLiteral("Reading the file..."),
+                [plan, path](std::stop_token stop, const auto& progress) {
+                    *plan = core::formats::plan_import(path, {}, stop, progress);
+                    return plan->source != nullptr;
+                },
+                [this, plan] {
+                    ask(this, QStringLiteral("Import"), import_texts::preview(plan->preview),
+                        QStringLiteral("Import"), [this, plan] { _apply_import(plan); });
+                });
         });
-        run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
-            const core::vault::ImportResult& result = shared->result;
-            tell(this, QStringLiteral("Import Complete"),
-                 result.error ? QStringLiteral("Import failed:\n") + *result.error
-                              : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
-                                    .arg(result.imported)
-                                    .arg(result.skipped),
+}
+
+void Dashboard::_apply_import(std::shared_ptr<const core::formats::ImportPlan> plan) {
+    auto written = std::make_shared<core::formats::ImportPreview>();
+    _run_import_step(
+        QStringLiteral("Importing entries..."),
+        [plan, written](std::stop_token stop, const auto& progress) {
+            const auto done = core::formats::apply_import(*plan, stop, progress);
+            if (done)
+                *written = *done;
+            return done.has_value();
+        },
+        [this, written] {
+            tell(this, QStringLiteral("Import Complete"), import_texts::outcome(*written),
                  [this] { _refresh_vault(); });
         });
+}
+
+void Dashboard::_run_import_step(const QString& status, ImportStep step, std::function<void()> done) {
+    // The lock stops and joins the worker before the key goes.
+    auto shared = std::make_shared<ImportShared>();
+    const std::stop_source stop = _workers.start([shared, step = std::move(step)](std::stop_token token) {
+        const core::formats::ProgressFn progress = [&shared](std::size_t at, std::size_t total) {
+            shared->percent.store(static_cast<int>(at * 100 / total));
+        };
+        try {
+            shared->cancelled = !step(token, progress);
+        } catch (const core::StoreError& error) {
+            shared->error = error.message();
+        }
+        shared->ended.store(true);
     });
+    run_dialog_if_accepted(
+        new ImportProgressDialog(this, shared, stop, status), [this, shared, done = std::move(done)] {
+            if (shared->error)
+                tell(this, QStringLiteral("Import Complete"),
+                     QStringLiteral("Import failed:\n") + *shared->error, [this] { _refresh_vault(); });
+            else
+                done();
+        });
 }
 
 void Dashboard::_export_vault() {
     file_chooser::save_file(
-        this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"), JSON_FILTER,
-        [this](const QString& path) {
+        this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"), EXPORT_FILTERS,
+        [this](const QString& path, const QString& filter) {
             ask(this, QStringLiteral("Export"),
-                QStringLiteral("The export file is not encrypted: anyone who can read it sees every password. "
-                               "Export anyway?"),
-                QStringLiteral("Export"), [this, path] {
+                QStringLiteral(
+                    "The export file is not encrypted: anyone who can read it sees every password. "
+                    "Export anyway?"),
+                QStringLiteral("Export"), [this, path, filter] {
                     QString failure;
                     tell(this, QStringLiteral("Export"),
-                         vault.export_json(path, &failure) ? QStringLiteral("Vault exported successfully.")
-                                                           : QStringLiteral("Export failed:\n") + failure);
+                         export_file(vault, path, filter, &failure)
+                             ? QStringLiteral("Vault exported successfully.")
+                             : QStringLiteral("Export failed:\n") + failure);
                 });
         });
 }
