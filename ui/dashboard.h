@@ -38,6 +38,7 @@ class NoteButton;
 class PowerBtn;
 class ScanIndicator;
 class StrengthMeter;
+class VaultActions;
 namespace list {
 class VaultListView;
 }
@@ -48,6 +49,7 @@ class VaultListView;
 //   dashboard_generator.cpp  generator panel (strength, generate, reveal, copy, show, history)
 //   dashboard_generator_layout.cpp  generator panel widgets, their looks and connections
 //   dashboard_vault.cpp      vault list panel (refresh, search, new vault, import, export)
+//   main_window/vault_actions.cpp  what the list's rows and headers ask for: dialogs, store calls
 //   dashboard_lock.cpp       activity, idle lock, logout, settings, notes, power and scan
 //   dashboard_update.cpp     update check and update dialog
 class Dashboard : public QWidget {
@@ -167,6 +169,7 @@ private:
     // ---- vault list (dashboard_vault.cpp) ----
     QLineEdit* _search = nullptr;
     QLabel* _entry_count = nullptr;
+    VaultActions* _vault_actions = nullptr;
 
     // Adds the search row, the vault action row and the scroll area to the right panel.
     void _build_vault_panel(QVBoxLayout* right_layout);
