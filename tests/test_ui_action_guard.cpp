@@ -5,6 +5,7 @@
 #include "ui/action_guard.h"
 #include "ui/dashboard.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/kit/settings.h"
 #include "ui/update_check.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ private slots:
         dash.show();
         dash.output->setText(QStringLiteral("to copy"));
         testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ui::settings().read_error().isEmpty(), 2000); // seen by the watch
         dash.copy_pwd();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("to copy"));
         const QList<ui::MessageDialog*> boxes = boxes_over(dash);

@@ -2,9 +2,7 @@
 
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
-#include "ui/kept_setting.h"
 #include "ui/key_workers.h"
-#include "ui/look/theme.h"
 #include "ui/window_drag.h"
 
 #include <QIcon>
@@ -119,7 +117,8 @@ private:
     GlowCard* _card = nullptr;
     double _border_hue = 0.0;
     Animation* _border_timer = nullptr;
-    ThemeWatch _theme;
+    // The theme the window shows, so that only a change of it restyles anything.
+    QString _shown_theme;
     int _fade_step = 0;
     QFrame* _left_panel = nullptr;
     QFrame* _right_panel = nullptr;
@@ -130,6 +129,8 @@ private:
     QWidget* _build_body();
     QFrame* _build_panel(int spacing);
     void _apply_theme_sheet();
+    // A theme changed in the settings file shows at once: the card's glow and the style sheet.
+    void _follow_theme();
     void _tick_border();
     void _fade_in_step();
     QWidget* _sec(const QString& text);
@@ -189,8 +190,6 @@ private:
     NoteButton* _note_btn = nullptr;
     GearButton* _gear_btn = nullptr;
     bool _locked = false;
-    // The idle minutes last read from the settings file, kept while the file cannot be read.
-    KeptSetting<int> _auto_lock_minutes{0};
     // The screen locking, the user switching away and sleep lock this window too.
     app::lock_events::LockWatch* _lock_watch = nullptr;
     // The threads that use the storage key (an import): stopped and joined by the lock, and by
@@ -199,7 +198,6 @@ private:
 
     void _activity();
     void _tick_auto_lock();
-    int _read_auto_lock_minutes();
     // Takes the countdown down (title bar and dialogs), gives the card `card_style` (or none) and
     // lets the border cycle run again.
     void _end_lock_warning(const QString& card_style);
