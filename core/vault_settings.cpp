@@ -14,7 +14,6 @@
 #include <climits>
 #include <cmath>
 #include <openssl/crypto.h>
-#include <optional>
 
 namespace core::vault {
 
@@ -33,6 +32,25 @@ qint64 integer_setting(const Json& settings, const char* key, qint64 fallback) {
 double number_setting(const Json& settings, const char* key) {
     const auto it = settings.find(key);
     return it != settings.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+bool switch_setting(const Json& settings, Switch which) {
+    const auto it = settings.find(switch_key(which));
+    return it != settings.end() && it->is_boolean() ? it->get<bool>() : true;
+}
+
+Settings settings_of(const Json& settings) {
+    Settings read;
+    read.theme = json::text(settings, "theme", read.theme);
+    read.auto_lock_minutes = static_cast<int>(integer_setting(settings, "auto_lock_minutes", 0));
+    for (std::size_t which = 0; which < read.switches.size(); ++which)
+        read.switches[which] = switch_setting(settings, static_cast<Switch>(which));
+    return read;
+}
+
+std::size_t& reads() {
+    static std::size_t count = 0;
+    return count;
 }
 
 bool same_text(const QString& a, const std::string& b) {
@@ -80,6 +98,7 @@ Json _load_config() {
     const QString path = CONFIG_FILE();
     if (!QFile::exists(path))
         return Json::object();
+    ++reads();
     Json settings = store::read_json_file(path);
     if (!settings.is_object())
         throw StoreError(QStringLiteral("config.json does not hold a settings object."));
@@ -182,28 +201,20 @@ VerifyResult verify_master_password(const QString& password) {
     return {false, QStringLiteral("Incorrect password. %1 attempt(s) left.").arg(MAX_ATTEMPTS - attempts), 0};
 }
 
-// The windows ask for the theme again and again (the card's border step among them), so the
-// answer is kept and config.json parsed again only when the file on disk has changed. Nothing else is kept: the
-// lockout and password settings are always read afresh.
+std::size_t config_reads() {
+    return reads();
+}
+
+Settings read_settings() {
+    return settings_of(_load_config());
+}
+
 QString get_theme() {
-    struct Reading {
-        QString path;
-        store::FileStamp stamp;
-        QString theme;
-    };
-    static std::optional<Reading> last;
-    const QString path = CONFIG_FILE();
-    const std::optional<store::FileStamp> stamp = store::file_stamp(path);
-    if (stamp && last && last->path == path && last->stamp == *stamp)
-        return last->theme;
-    const QString theme = json::text(_load_config(), "theme", QStringLiteral("dark"));
-    if (stamp)
-        last = Reading{path, *stamp, theme};
-    return theme;
+    return read_settings().theme;
 }
 
 int get_auto_lock_minutes() {
-    return static_cast<int>(integer_setting(_load_config(), "auto_lock_minutes", 0));
+    return read_settings().auto_lock_minutes;
 }
 
 void set_auto_lock_minutes(int minutes) {
@@ -228,15 +239,13 @@ const char* switch_key(Switch which) {
 }
 
 bool get_switch(Switch which) {
-    const Json settings = _load_config();
-    const auto it = settings.find(switch_key(which));
-    return it != settings.end() && it->is_boolean() ? it->get<bool>() : true;
+    return switch_setting(_load_config(), which);
 }
 
 bool toggle_switch(Switch which) {
     const store::FolderLock lock;
     Json settings = _load_config();
-    const bool next = !get_switch(which);
+    const bool next = !switch_setting(settings, which);
     settings[switch_key(which)] = next;
     _save_config(settings);
     return next;

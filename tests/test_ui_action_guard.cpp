@@ -1,11 +1,12 @@
+#include "app/update_check.h"
 #include "support/e2e_steps.h"
 #include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/kit/action_guard.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/message_dialog.h"
-#include "app/update_check.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/settings.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -71,6 +72,7 @@ private slots:
         dash.show();
         dash.output->setText(QStringLiteral("to copy"));
         testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ui::settings().read_error().isEmpty(), 2000); // seen by the watch
         dash.copy_pwd();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("to copy"));
         const QList<ui::MessageDialog*> boxes = boxes_over(dash);

@@ -1,5 +1,3 @@
-#include "core/clock.h"
-#include "core/store_error.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
@@ -8,6 +6,7 @@
 #include "ui/main_window/dashboard.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/look/card_border.h"
+#include "ui/look/colours.h"
 #include "ui/widgets/glow_card.h"
 
 #include <QApplication>
@@ -66,8 +65,7 @@ private slots:
     void first_border_step_repaints_the_inside_only_when_it_changes_data();
     void first_border_step_repaints_the_inside_only_when_it_changes();
     void blood_theme_keeps_a_fixed_glow();
-    void theme_is_looked_at_once_a_second();
-    void unreadable_theme_keeps_the_last_one_and_is_told_once();
+    void a_theme_changed_in_the_file_shows_at_once();
     void theme_sheet_replaces_the_start_up_sheet_data();
     void theme_sheet_replaces_the_start_up_sheet();
     void drag_starts_only_in_the_top_strip();
@@ -209,55 +207,26 @@ void TestDashboardFrame::blood_theme_keeps_a_fixed_glow() {
     QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), QColor(220, 0, 30, 180));
 }
 
-// The border cycle keeps the theme in memory: a change of the file shows within a second.
-void TestDashboardFrame::theme_is_looked_at_once_a_second() {
+// The window holds the theme in memory and follows the file: a hand edit shows without a restart,
+// and the border cycle reads no file.
+void TestDashboardFrame::a_theme_changed_in_the_file_shows_at_once() {
     UnlockedHome home;
-    double now = 1766260000.0;
-    core::clock::set_clock([&now] { return now; });
-    ui::ThemeWatch watch;
-    QCOMPARE(watch.theme(), QStringLiteral("dark"));
-    write_theme(QStringLiteral("blood"));
-    now += 0.9;
-    QCOMPARE(watch.theme(), QStringLiteral("dark"));
-    now += 0.2;
-    QCOMPARE(watch.theme(), QStringLiteral("blood"));
-    QFile::remove(core::vault::CONFIG_FILE());
-    now += 0.5;
-    QCOMPARE(watch.theme(), QStringLiteral("blood"));
-    core::clock::reset_clock();
-}
+    Dashboard dash;
+    QCOMPARE(DashboardTestAccess::card(dash)->glow_colour(), ui::look::card_glow(false));
+    const std::size_t reads = core::vault::config_reads();
+    for (int i = 0; i < 30; ++i)
+        DashboardTestAccess::tick_border(dash);
+    QCOMPARE(core::vault::config_reads(), reads);
 
-// A damaged settings file never stops a window: the theme read last stays ("dark" before any), and
-// standard error hears of it once, not at every look.
-void TestDashboardFrame::unreadable_theme_keeps_the_last_one_and_is_told_once() {
-    UnlockedHome home;
-    double now = 1766260000.0;
-    core::clock::set_clock([&now] { return now; });
     write_theme(QStringLiteral("blood"));
-    ui::ThemeWatch watch;
-    QCOMPARE(watch.theme(), QStringLiteral("blood"));
-    testing_support::put_raw_file(QStringLiteral("config.json"), QByteArrayLiteral("{\"theme\": "));
-    QString message;
-    try {
-        core::vault::get_theme();
-    } catch (const core::StoreError& error) {
-        message = error.message();
-    }
-    QVERIFY(!message.isEmpty());
-    {
-        testing_support::StderrCapture captured;
-        for (int look = 0; look < 3; ++look) {
-            now += 1.1;
-            QCOMPARE(watch.theme(), QStringLiteral("blood"));
-        }
-        ui::ThemeWatch fresh;
-        QCOMPARE(fresh.theme(), QStringLiteral("dark"));
-        QCOMPARE(captured.text().count(message.toUtf8()), 2); // once for each watch
-    }
-    testing_support::put_raw_file(QStringLiteral("config.json"), QByteArrayLiteral("{\"theme\": \"dark\"}"));
-    now += 1.1;
-    QCOMPARE(watch.theme(), QStringLiteral("dark"));
-    core::clock::reset_clock();
+    QTRY_COMPARE_WITH_TIMEOUT(DashboardTestAccess::card(dash)->glow_colour(), QColor(220, 0, 30, 180), 2000);
+    const double hue = DashboardTestAccess::hue(dash);
+    DashboardTestAccess::tick_border(dash);
+    QCOMPARE(DashboardTestAccess::hue(dash), hue); // the blood theme's glow stands still
+    QFile sheet(ui::_get_theme_qss(QStringLiteral("blood")));
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    QCOMPARE(qApp->styleSheet(), QString::fromUtf8(sheet.readAll()));
+    qApp->setStyleSheet(QString());
 }
 
 void TestDashboardFrame::theme_sheet_replaces_the_start_up_sheet_data() {

@@ -20,6 +20,7 @@
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
+#include "ui/main_window/vault_actions.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -61,14 +62,17 @@ std::vector<DialogCase> dialog_cases() {
         {"edit entry", [](Vault&) { return new ui::EditEntryDialog(ENTRY); }, AfterEnter::Accepted},
         {"create vault", [](Vault&) { return new ui::CreateVaultDialog; }, AfterEnter::Stays},
         {"edit vault",
-         [](Vault&) {
-             return new ui::EditVaultDialog(core::vault::create_group(QStringLiteral("Work"), QString()));
+         [](Vault& vault) {
+             const core::Json group = core::vault::create_group(QStringLiteral("Work"), QString());
+             auto* dialog = new ui::EditVaultDialog(group);
+             // Its owner saves what it asks for; the actions go with the dialog.
+             (new ui::VaultActions(vault, dialog))->take_vault_edit(dialog, core::json::text(group, "id"));
+             return dialog;
          },
          AfterEnter::Accepted},
         {"save to vault", [](Vault& vault) { return new ui::SaveToVaultDialog(vault, QStringLiteral("pw")); },
          AfterEnter::Stays},
-        {"move to vault", [](Vault& vault) { return new ui::MoveVaultDialog(ENTRY, vault); },
-         AfterEnter::Accepted},
+        {"move to vault", [](Vault&) { return new ui::MoveVaultDialog(ENTRY); }, AfterEnter::Accepted},
         {"settings",
          [](Vault&) {
              core::vault::set_master_password(QStringLiteral("master"));

@@ -9,6 +9,7 @@
 #include "ui/main_window/dashboard.h"
 #include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
+#include "ui/kit/settings.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
 #include "ui/widgets/length_stepper.h"
@@ -279,6 +280,7 @@ void GeneratorPanelTest::copy_arms_the_clear() {
     Fixture f;
     Dashboard& w = *f.window;
     core::vault::_save_config(core::Json{{"auto_clear_clipboard", auto_clear}});
+    QTRY_COMPARE_WITH_TIMEOUT(ui::settings().on(core::vault::Switch::auto_clear_clipboard), auto_clear, 2000);
     w.output->setText(QStringLiteral("s3cret-Pass"));
     w.copy_pwd();
 
@@ -322,9 +324,10 @@ void GeneratorPanelTest::second_copy_restarts_the_clear() {
     w.copy_pwd();
     QVERIFY(timer->isActive());
     QCOMPARE(timer->interval(), 30000); // counted afresh from the second copy
-    // The setting is read at each copy: switched off, a copy arms nothing new.
+    // The setting is looked at at each copy: switched off (in the file), a copy arms nothing new.
     timer->stop();
     core::vault::_save_config(core::Json{{"auto_clear_clipboard", false}});
+    QTRY_VERIFY_WITH_TIMEOUT(!ui::settings().on(core::vault::Switch::auto_clear_clipboard), 2000);
     w.copy_pwd();
     QVERIFY(!timer->isActive());
 }

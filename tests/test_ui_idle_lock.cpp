@@ -1,3 +1,4 @@
+#include "app/update_check.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
@@ -5,18 +6,18 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/kit/frame_clock.h"
-#include "app/update_check.h"
+#include "ui/kit/settings.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -119,6 +120,7 @@ private slots:
         window.tick_at(45);
         QVERIFY(Access::warned(*window.dash));
         set_setting("theme", core::json::to_utf8(theme));
+        QTRY_COMPARE_WITH_TIMEOUT(ui::settings().theme(), theme, 2000); // the window follows the file
         Access::activity(*window.dash);
         QVERIFY(!Access::warned(*window.dash));
         QVERIFY(Access::countdown(*window.dash)->isHidden());
@@ -137,7 +139,8 @@ private slots:
         Unlocked window;
         window.tick_at(45);
         QVERIFY(!Access::countdown(*window.dash)->isHidden());
-        core::vault::set_auto_lock_minutes(0);
+        core::vault::set_auto_lock_minutes(0); // in another window
+        QTRY_COMPARE_WITH_TIMEOUT(ui::settings().auto_lock_minutes(), 0, 2000);
         window.tick_at(46);
         QVERIFY(Access::countdown(*window.dash)->isHidden());
         QVERIFY(!Access::warned(*window.dash));
@@ -149,7 +152,7 @@ private slots:
     void a_longer_time_during_the_warning_hides_it() {
         Unlocked window;
         window.tick_at(45);
-        core::vault::set_auto_lock_minutes(5);
+        ui::settings().set_auto_lock_minutes(5);
         window.tick_at(46);
         QVERIFY(Access::countdown(*window.dash)->isHidden());
         QVERIFY(!Access::warned(*window.dash));
@@ -178,9 +181,10 @@ private slots:
 
     void unreadable_settings_keep_the_last_idle_time() {
         Unlocked window;
-        window.tick_at(10); // reads 1 minute
-        testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));
+        window.tick_at(10);
         testing_support::StderrCapture errors;
+        testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));
+        QTRY_VERIFY_WITH_TIMEOUT(!ui::settings().read_error().isEmpty(), 2000);
         window.tick_at(45);
         QCOMPARE(Access::countdown(*window.dash)->text(), QStringLiteral("  Locking in 15s"));
         window.tick_at(50);
@@ -189,6 +193,16 @@ private slots:
         QCOMPARE(locked.count(), 1);
         // Told once on standard error, not at every tick.
         QCOMPARE(errors.text().count("QuillVane: "), 1);
+    }
+
+    // The idle tick reads the minutes held in memory: an idle window opens no file.
+    void idle_ticks_read_no_settings_file() {
+        Unlocked window(5);
+        const std::size_t reads = core::vault::config_reads();
+        for (int second = 1; second <= 120; ++second)
+            window.tick_at(second);
+        QCOMPARE(core::vault::config_reads(), reads);
+        QVERIFY(Access::countdown(*window.dash)->isHidden());
     }
 
     void settings_result_2_locks_and_closing_does_not_data() {

@@ -104,6 +104,22 @@ private slots:
         QCOMPARE(texts, (QStringList{"Disabled", "1 min", "5 min", "10 min", "30 min"}));
     }
 
+    // A change made in another window shows in an open dialog, and showing it writes nothing.
+    void a_change_made_elsewhere_shows_at_once() {
+        testing_support::TestHome home;
+        core::vault::set_auto_lock_minutes(1);
+        SettingsDialog dialog;
+        QCOMPARE(Access::lock_combo(dialog)->currentText(), QStringLiteral("1 min"));
+        core::Json settings = core::vault::_load_config();
+        settings["auto_lock_minutes"] = 30;
+        settings["auto_clear_clipboard"] = false;
+        core::vault::_save_config(settings);
+        const QByteArray written = testing_support::raw_file(QStringLiteral("config.json"));
+        QTRY_COMPARE_WITH_TIMEOUT(Access::lock_combo(dialog)->currentText(), QStringLiteral("30 min"), 2000);
+        QCOMPARE(Access::clip_tog(dialog)->text(), QStringLiteral("OFF"));
+        QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), written);
+    }
+
     void clipboard_switch_flips_the_stored_value() {
         testing_support::TestHome home;
         SettingsDialog dialog;

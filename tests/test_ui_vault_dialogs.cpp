@@ -5,6 +5,7 @@
 #include "ui/kit/clipboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/main_window/vault_actions.h"
 #include "ui/widgets/elided_text.h"
 
 #include "support/pending_timers.h"
@@ -111,6 +112,9 @@ private slots:
         const core::Json group = core::vault::create_group(QStringLiteral("Games"), QStringLiteral("fun"),
                                                            QStringLiteral("\U0001F3AE"));
         ui::EditVaultDialog dialog(group);
+        core::vault::Vault vault;
+        ui::VaultActions actions(vault, nullptr);
+        actions.take_vault_edit(&dialog, text(group, "id"));
         QCOMPARE(VaultTestAccess::name(dialog)->text(), QStringLiteral("Games"));
         QVERIFY(
             VaultTestAccess::avatar_button(dialog, 4)->styleSheet().contains(QStringLiteral("2px solid")));
@@ -149,6 +153,8 @@ private slots:
         vault.save_entry(QStringLiteral("b"), QString(), QStringLiteral("2"));
         vault.save_entry(QStringLiteral("c"), QString(), QStringLiteral("3"), id);
         ui::EditVaultDialog dialog(group);
+        ui::VaultActions actions(vault, nullptr);
+        actions.take_vault_edit(&dialog, id);
         auto confirm = answer_question(QStringLiteral("Delete Vault"), QStringLiteral("Yes"));
         button_with_text(&dialog, QStringLiteral("Delete This Vault"))->click();
         QVERIFY(confirm.wait());
@@ -298,7 +304,7 @@ private slots:
             QStringLiteral("\U0001F511  ") + name + QStringLiteral("  \u2014  ") + description;
 
         ui::SaveToVaultDialog save(vault, QStringLiteral("pw"));
-        ui::MoveVaultDialog move({{"site", core::json::to_utf8(site)}}, vault);
+        ui::MoveVaultDialog move(core::Json{{"site", core::json::to_utf8(site)}});
         const core::Json entry = {{"site", core::json::to_utf8(site)},
                                   {"username", core::json::to_utf8(name)}};
         ui::PasswordViewDialog view(entry);
@@ -340,7 +346,7 @@ private slots:
         const QString work =
             text(core::vault::create_group(QStringLiteral("Work"), QStringLiteral("office")), "id");
         core::Json entry = {{"site", "s"}, {"vault_id", core::json::to_utf8(work)}};
-        ui::MoveVaultDialog dialog(entry, vault);
+        ui::MoveVaultDialog dialog(entry);
         QCOMPARE(VaultTestAccess::button_labels(dialog),
                  QStringList({DEFAULT_LABEL, QStringLiteral("\U0001F511  Work  \u2014  office")}));
         QCOMPARE(VaultTestAccess::selected(dialog), work);
@@ -356,7 +362,7 @@ private slots:
 
         // An entry in a vault that does not exist: nothing selected, the id kept.
         entry["vault_id"] = "gone";
-        ui::MoveVaultDialog orphan(entry, vault);
+        ui::MoveVaultDialog orphan(entry);
         QCOMPARE(VaultTestAccess::selected(orphan), QStringLiteral("gone"));
         for (const QString& label : VaultTestAccess::button_labels(orphan))
             QVERIFY(!label.isEmpty());

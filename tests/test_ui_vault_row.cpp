@@ -3,11 +3,12 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/kit/clipboard.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
-#include "ui/look/colour.h"
+#include "ui/kit/clipboard.h"
 #include "ui/list/vault_group_header.h"
+#include "ui/look/colour.h"
+#include "ui/main_window/vault_actions.h"
 
 #include <QClipboard>
 #include <QEnterEvent>
@@ -37,7 +38,8 @@ core::Json entry_with_site(const QString& site, const QString& user = QStringLit
 class TestUiVaultRow : public QObject {
     Q_OBJECT
 
-    // A row of the given entry in a shown 600 px wide list, counting refresh calls.
+    // A row of the given entry in a shown 600 px wide list, its asks done by the panel's actions,
+    // counting the list's rebuilds.
     struct Fixture {
         TestHome home;
         std::unique_ptr<core::vault::Vault> vault;
@@ -48,8 +50,10 @@ class TestUiVaultRow : public QObject {
         void make(const core::Json& entry, int index = 0) {
             hold_test_key();
             vault = std::make_unique<core::vault::Vault>();
-            row = new VaultRow(
-                index, entry, *vault, [this] { ++refreshes; }, &list);
+            row = new VaultRow(index, entry, &list);
+            auto* actions = new ui::VaultActions(*vault, &list);
+            QObject::connect(row, &VaultRow::asked, actions, &ui::VaultActions::on_entry);
+            QObject::connect(actions, &ui::VaultActions::changed, [this] { ++refreshes; });
             list.resize(600, 72);
             row->setGeometry(0, 0, 600, 72);
             list.show();
@@ -161,7 +165,8 @@ private slots:
         QTest::addColumn<QString>("meanwhile");
         for (const char* action : {"view", "copy", "copy user"})
             for (const char* meanwhile : {"deleted", "changed"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(action, meanwhile))) << action << meanwhile;
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(action, meanwhile)))
+                    << action << meanwhile;
     }
     void reading_an_entry_gone_or_changed_hands_out_nothing() {
         QFETCH(QString, action);
@@ -180,7 +185,8 @@ private slots:
         const core::vault::EntryOutcome outcome = meanwhile == QLatin1String("deleted")
                                                       ? core::vault::EntryOutcome::gone
                                                       : core::vault::EntryOutcome::changed;
-        auto told = testing_support::expect_message(QStringLiteral("QuillVane"), core::vault::outcome_message(outcome));
+        auto told = testing_support::expect_message(QStringLiteral("QuillVane"),
+                                                    core::vault::outcome_message(outcome));
         if (action == QLatin1String("view"))
             VaultTestAccess::view(*f.row);
         else if (action == QLatin1String("copy"))
@@ -269,6 +275,32 @@ private slots:
                               QStringLiteral("\U0001F4C2 Move vault"), QStringLiteral("\U0001F5D1 Delete")}));
     }
 
+    // The row acts on nothing itself: each tray button asks, with the entry's id and the entry
+    // as shown, and a double click asks for the view.
+    void each_action_is_asked_for_with_the_entry_id() {
+        TestHome home;
+        core::Json entry = entry_with_site(QStringLiteral("abc"));
+        entry["id"] = "0123456789abcdef";
+        QWidget list;
+        auto* row = new VaultRow(0, entry, &list);
+        row->setGeometry(0, 0, 600, 72);
+        QSignalSpy asked(row, &VaultRow::asked);
+        VaultTestAccess::toggle(*row);
+        for (QPushButton* btn : VaultTestAccess::tray(*row)->findChildren<QPushButton*>())
+            btn->click();
+        QTest::mouseDClick(VaultTestAccess::info(*row), Qt::LeftButton);
+        using ui::list::EntryAsk;
+        const QList<EntryAsk> expected = {EntryAsk::view, EntryAsk::copy_user, EntryAsk::copy_password,
+                                          EntryAsk::edit, EntryAsk::move,      EntryAsk::remove,
+                                          EntryAsk::view};
+        QCOMPARE(asked.size(), expected.size());
+        for (int i = 0; i < asked.size(); ++i) {
+            QCOMPARE(asked[i][0].value<EntryAsk>(), expected[i]);
+            QCOMPARE(asked[i][1].toString(), QStringLiteral("0123456789abcdef"));
+            QCOMPARE(asked[i][2].value<core::Json>(), entry);
+        }
+    }
+
     void hover_glow_steps_and_leaving_closes_the_tray() {
         Fixture f;
         f.make(entry_with_site(QStringLiteral("abc")));
@@ -315,8 +347,7 @@ private slots:
             {"name", core::json::to_utf8(name)},
             {"description", core::json::to_utf8(QStringLiteral("d\u00e9tails ").repeated(30))},
             {"avatar", "\U0001F4BC"}};
-        auto* header = new ui::VaultGroupHeader(
-            group, 1004, [] {}, true, &f.list);
+        auto* header = new ui::VaultGroupHeader(group, 1004, true, &f.list);
         header->setGeometry(0, 80, 600, 48);
         header->show();
         f.list.resize(600, 140);
@@ -348,8 +379,7 @@ private slots:
     void count_badge_widens_with_its_digits() {
         TestHome home;
         QWidget list;
-        auto* header = new ui::VaultGroupHeader(
-            core::Json{{"id", "x"}, {"name", "Work"}}, 0, [] {}, true, &list);
+        auto* header = new ui::VaultGroupHeader(core::Json{{"id", "x"}, {"name", "Work"}}, 0, true, &list);
         QLabel* badge = VaultTestAccess::count_badge(*header);
         for (const int count : {0, 7, 42, 1004, 65536, 999999}) {
             header->bind(core::Json{{"id", "x"}, {"name", "Work"}}, count, true);

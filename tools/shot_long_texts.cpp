@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_view_entry_long_site.png"));
     }
     {
-        ui::MoveVaultDialog dialog(entry, vault);
+        ui::MoveVaultDialog dialog(entry);
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_move_vault_long_name.png"));
     }
     {

@@ -129,7 +129,7 @@ int main(int argc, char** argv) {
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_save_to_vault.png"));
     }
     {
-        ui::MoveVaultDialog dialog(entry, vault);
+        ui::MoveVaultDialog dialog(entry);
         ok &= shots::save_window(dialog, folder, QStringLiteral("dialog_move_vault.png"));
     }
     {

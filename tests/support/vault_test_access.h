@@ -36,12 +36,13 @@ struct VaultTestAccess {
     static list::AccentStrip* accent(const VaultRow& row) { return row._accent; }
     static list::LetterAvatar* avatar(const VaultRow& row) { return row._avatar; }
     static QPushButton* chev(const VaultRow& row) { return row._chev; }
-    static void view(VaultRow& row) { row._view(); }
-    static void copy_user(VaultRow& row) { row._copy_user(); }
-    static void copy(VaultRow& row) { row._copy(); }
-    static void edit(VaultRow& row) { row._edit(); }
-    static void move(VaultRow& row) { row._move(); }
-    static void remove(VaultRow& row) { row._delete(); }
+    // What the tray's buttons ask for.
+    static void view(VaultRow& row) { row._ask(list::EntryAsk::view); }
+    static void copy_user(VaultRow& row) { row._ask(list::EntryAsk::copy_user); }
+    static void copy(VaultRow& row) { row._ask(list::EntryAsk::copy_password); }
+    static void edit(VaultRow& row) { row._ask(list::EntryAsk::edit); }
+    static void move(VaultRow& row) { row._ask(list::EntryAsk::move); }
+    static void remove(VaultRow& row) { row._ask(list::EntryAsk::remove); }
 
     // Headers
     static bool collapsed(const VaultGroupHeader& header) { return header._collapsed; }
@@ -49,7 +50,6 @@ struct VaultTestAccess {
     static QLabel* count_badge(const VaultGroupHeader& header) { return header._count_lbl; }
     static ElidedLabel* name(const VaultGroupHeader& header) { return header._name; }
     static ElidedLabel* site_label(const VaultRow& row) { return row._site_lbl; }
-    static void edit_group(VaultGroupHeader& header) { header._edit_group(); }
 
     // Vault create / edit dialogs
     static QLineEdit* name(VaultFormDialog& d) { return d._name; }

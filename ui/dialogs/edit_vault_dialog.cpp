@@ -1,7 +1,6 @@
 #include "ui/dialogs/edit_vault_dialog.h"
 
 #include "core/vault_entries.h"
-#include "ui/kit/action_guard.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/look/styles/edit_vault_dialog.h"
@@ -33,24 +32,22 @@ EditVaultDialog::EditVaultDialog(const core::Json& group, QWidget* parent)
     _layout->addWidget(del);
 }
 
+ErrorDisplay EditVaultDialog::errors() {
+    return in_line(_err);
+}
+
 void EditVaultDialog::_do_save() {
     const QString name = _required_name();
-    if (name.isEmpty())
-        return;
-    if (guarded(in_line(_err), [&] {
-            core::vault::update_group(text(_group, "id"), name, _description(), _selected_avatar);
-        }))
-        accept();
+    if (!name.isEmpty())
+        emit save_asked({name, _description(), _selected_avatar});
 }
 
 void EditVaultDialog::_do_delete() {
     const QString question =
         QStringLiteral("Delete vault '%1' ?\n\nAll entries will be moved to  'Not Stored Yet'.")
             .arg(text(_group, "name"));
-    ask(this, QStringLiteral("Delete Vault"), question, QStringLiteral("Yes"), [this] {
-        if (guarded(in_line(_err), [this] { core::vault::delete_group(text(_group, "id")); }))
-            accept();
-    });
+    ask(this, QStringLiteral("Delete Vault"), question, QStringLiteral("Yes"),
+        [this] { emit delete_asked(); });
 }
 
 } // namespace ui

@@ -19,9 +19,8 @@ namespace ui {
 using namespace vault_parts;
 using core::json::text;
 
-MoveVaultDialog::MoveVaultDialog(const core::Json& entry, const core::vault::Vault& vault, QWidget* parent)
-    : QDialog(parent), _entry(entry), _vault(vault),
-      _current_gid(text(entry, "vault_id", core::vault::DEFAULT_VAULT_ID)),
+MoveVaultDialog::MoveVaultDialog(const core::Json& entry, QWidget* parent)
+    : QDialog(parent), _current_gid(text(entry, "vault_id", core::vault::DEFAULT_VAULT_ID)),
       _groups(core::vault::get_all_groups()), _selected_gid(_current_gid) {
     _layout = dialog_layout(this, QStringLiteral("Move to Vault"), 400, 28, 24, 28, 14);
     _layout->addWidget(title_caption(QStringLiteral("MOVE TO VAULT")));
@@ -71,12 +70,10 @@ void MoveVaultDialog::_create_and_pick() {
 }
 
 void MoveVaultDialog::_do_move() {
-    if (_selected_gid != _current_gid && !guarded(in_box(this), [&] {
-            entry_action_done(in_box(parentWidget()),
-                              _vault.move_entry(text(_entry, "id"), _entry, _selected_gid));
-        }))
-        return;
-    accept();
+    if (_selected_gid == _current_gid)
+        accept();
+    else
+        emit move_asked(_selected_gid);
 }
 
 } // namespace ui

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/vault_entries.h"
 
 #include <QDialog>
 #include <QString>
@@ -13,13 +12,18 @@ class QVBoxLayout;
 
 namespace ui {
 
-// Moves one entry to another (or a newly created) vault. Accepted also when the vault was kept,
-// and when the entry was found gone or changed (the user is told; the opener reads the list again).
+// Picks another (or a newly created) vault for one entry. "Move Here" with the entry's own vault
+// ends it accepted at once; with another it asks its owner, by `move_asked`, to move the entry,
+// and the owner accepts it once that is done (or found gone or changed: the user is told and the
+// list read again) and leaves it open when the store fails.
 // The construction reads the vault list and throws core::StoreError when it cannot.
 class MoveVaultDialog : public QDialog {
     Q_OBJECT
 public:
-    MoveVaultDialog(const core::Json& entry, const core::vault::Vault& vault, QWidget* parent = nullptr);
+    explicit MoveVaultDialog(const core::Json& entry, QWidget* parent = nullptr);
+
+signals:
+    void move_asked(const QString& vault_id);
 
 private:
     friend struct VaultTestAccess;
@@ -29,8 +33,6 @@ private:
     void _create_and_pick();
     void _do_move();
 
-    core::Json _entry; // as shown: the move happens only while the stored entry is still this
-    const core::vault::Vault& _vault;
     QString _current_gid;
     core::Json _groups;
     QString _selected_gid;

@@ -1,5 +1,7 @@
 #include "ui/dialogs/settings_dialog.h"
 
+#include "ui/kit/settings.h"
+
 #include "core/vault_settings.h"
 #include "ui/kit/action_guard.h"
 #include "ui/kit/dialog_run.h"
@@ -7,6 +9,7 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/settings.h"
 #include "ui/look/colours.h"
 #include "ui/look/style_texts.h"
 #include "ui/look/styles/dialog_parts.h"
@@ -157,8 +160,10 @@ QWidget* SettingsDialog::_build_body() {
 }
 
 QFrame* SettingsDialog::_build_security_card() {
-    // Every setting here comes from one file: an unreadable one is shown once for the opening.
-    UserAction opening(in_box(this));
+    // The values the program holds; a settings file it could not read is shown once for the opening.
+    const Settings& stored = settings();
+    if (!stored.read_error().isEmpty())
+        in_box(this)(stored.read_error());
     QFrame* card = _card_frame();
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(18, 16, 18, 16);
@@ -172,22 +177,16 @@ QFrame* SettingsDialog::_build_security_card() {
     for (const LockChoice& choice : LOCK_CHOICES)
         texts << QString::fromLatin1(choice.text);
     _lock_combo = _cmb(texts);
-    int stored = 0;
-    opening.run([&] { stored = core::vault::get_auto_lock_minutes(); });
-    for (int i = 0; i < static_cast<int>(LOCK_CHOICES.size()); ++i)
-        if (LOCK_CHOICES[i].minutes == stored) {
-            _lock_combo->setCurrentIndex(i);
-            break;
-        }
+    _show_settings();
     // Connected only now, so that opening the dialog writes nothing.
     connect(_lock_combo, &QComboBox::currentIndexChanged, this, &SettingsDialog::_on_lock_choice);
+    // A change made elsewhere (another window, a sync) shows here at once.
+    connect(&settings(), &Settings::changed, this, &SettingsDialog::_show_settings);
     lock_row->addWidget(_lock_combo);
     column->addLayout(lock_row);
 
     column->addWidget(separator(QStringLiteral("s1")));
-    bool clear_clipboard = true;
-    opening.run([&] { clear_clipboard = core::vault::get_auto_clear_clipboard(); });
-    _clip_tog = _tog(clear_clipboard);
+    _clip_tog = _tog(stored.on(core::vault::Switch::auto_clear_clipboard));
     connect(_clip_tog, &QPushButton::clicked, this, &SettingsDialog::_do_clip);
     column->addLayout(setting_row(QStringLiteral("Auto-clear clipboard"),
                                   QStringLiteral("Clears copied passwords after 30 seconds"), _clip_tog));
@@ -196,14 +195,14 @@ QFrame* SettingsDialog::_build_security_card() {
     const QString found =
         _lock_sources.isEmpty() ? QStringLiteral("not available") : _lock_sources.join(", ");
     column->addWidget(separator(QStringLiteral("s2")));
-    _screen_lock_tog = _switch_row(opening, column, Switch::lock_on_screen_lock,
-                                   QStringLiteral("Lock when the screen locks"),
-                                   QStringLiteral("Screen lock: %1").arg(found));
+    _screen_lock_tog =
+        _switch_row(column, Switch::lock_on_screen_lock, QStringLiteral("Lock when the screen locks"),
+                    QStringLiteral("Screen lock: %1").arg(found));
     column->addWidget(separator(QStringLiteral("s3")));
-    _sleep_tog = _switch_row(opening, column, Switch::lock_before_sleep, QStringLiteral("Lock before sleep"),
+    _sleep_tog = _switch_row(column, Switch::lock_before_sleep, QStringLiteral("Lock before sleep"),
                              QStringLiteral("Locks before the computer sleeps"));
     column->addWidget(separator(QStringLiteral("s4")));
-    _update_tog = _switch_row(opening, column, Switch::check_for_updates, QStringLiteral("Check for updates"),
+    _update_tog = _switch_row(column, Switch::check_for_updates, QStringLiteral("Check for updates"),
                               QStringLiteral("Asks the release site for news at each unlock"));
 
     column->addWidget(separator(QStringLiteral("s5")));
@@ -331,15 +330,34 @@ void SettingsDialog::_stog(QPushButton* button, bool state) {
 void SettingsDialog::_on_lock_choice(int index) {
     const int minutes =
         index >= 0 && index < static_cast<int>(LOCK_CHOICES.size()) ? LOCK_CHOICES[index].minutes : 0;
-    if (guarded(in_box(this), [minutes] { core::vault::set_auto_lock_minutes(minutes); }))
+    if (guarded(in_box(this), [minutes] { settings().set_auto_lock_minutes(minutes); }))
         emit auto_lock_chosen();
 }
 
-QPushButton* SettingsDialog::_switch_row(UserAction& opening, QVBoxLayout* column, core::vault::Switch which,
-                                         const QString& title, const QString& hint) {
-    bool on = true;
-    opening.run([&] { on = core::vault::get_switch(which); });
-    QPushButton* button = _tog(on);
+void SettingsDialog::_show_settings() {
+    const Settings& stored = settings();
+    int choice = 0; // minutes the list does not offer show as "Disabled"
+    for (int i = 0; i < static_cast<int>(LOCK_CHOICES.size()); ++i)
+        if (LOCK_CHOICES[i].minutes == stored.auto_lock_minutes())
+            choice = i;
+    {
+        // Showing what is stored writes nothing.
+        const QSignalBlocker quiet(_lock_combo);
+        _lock_combo->setCurrentIndex(choice);
+    }
+    using core::vault::Switch;
+    const std::pair<QPushButton*, Switch> switches[] = {{_clip_tog, Switch::auto_clear_clipboard},
+                                                        {_screen_lock_tog, Switch::lock_on_screen_lock},
+                                                        {_sleep_tog, Switch::lock_before_sleep},
+                                                        {_update_tog, Switch::check_for_updates}};
+    for (const auto& [button, which] : switches)
+        if (button)
+            _stog(button, stored.on(which));
+}
+
+QPushButton* SettingsDialog::_switch_row(QVBoxLayout* column, core::vault::Switch which, const QString& title,
+                                         const QString& hint) {
+    QPushButton* button = _tog(settings().on(which));
     connect(button, &QPushButton::clicked, this, [this, button, which] { _flip(button, which); });
     column->addLayout(setting_row(title, hint, button));
     return button;
@@ -350,7 +368,7 @@ void SettingsDialog::_do_clip() {
 }
 
 void SettingsDialog::_flip(QPushButton* button, core::vault::Switch which) {
-    if (!guarded(in_box(this), [&] { _stog(button, core::vault::toggle_switch(which)); }))
+    if (!guarded(in_box(this), [&] { _stog(button, settings().toggle(which)); }))
         return;
     if (which == core::vault::Switch::lock_on_screen_lock || which == core::vault::Switch::lock_before_sleep)
         emit lock_switch_changed();

@@ -15,8 +15,6 @@ class QVBoxLayout;
 
 namespace ui {
 
-class UserAction;
-
 // The settings card: idle auto-lock, clipboard clearing, locking on the computer's own events and
 // the update check, the master-password change, the activity log, and the wipe. Every change is stored at
 // once; there is no OK step. It finishes with 0 when closed and WIPED after a confirmed wipe (the caller then
@@ -70,9 +68,10 @@ private:
     QComboBox* _cmb(const QStringList& items);
     QPushButton* _tog(bool state);
     // A switch row of the security card for one stored switch; its button.
-    // `opening` reads the stored value with the rest of the card.
-    QPushButton* _switch_row(UserAction& opening, QVBoxLayout* column, core::vault::Switch which,
-                             const QString& title, const QString& hint);
+    QPushButton* _switch_row(QVBoxLayout* column, core::vault::Switch which, const QString& title,
+                             const QString& hint);
+    // Shows the stored values in the card's controls.
+    void _show_settings();
     void _stog(QPushButton* button, bool state);
 
     void _on_lock_choice(int index);

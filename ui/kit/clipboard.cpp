@@ -1,7 +1,7 @@
 #include "ui/kit/clipboard.h"
 
 #include "core/secret_mime.h"
-#include "core/vault_settings.h"
+#include "ui/kit/settings.h"
 #include "ui/look/periods.h"
 
 #include <QClipboard>
@@ -23,10 +23,14 @@ QPointer<QMimeData>& last_secret() {
     return data;
 }
 
+// The settings the program holds decide; they are not read from the file at each copy.
 bool clearing_wanted(const ErrorDisplay& tell) {
-    bool wanted = true;
-    guarded(tell, [&wanted] { wanted = core::vault::get_auto_clear_clipboard(); });
-    return wanted;
+    const Settings& stored = settings();
+    if (stored.read_error().isEmpty())
+        return stored.on(core::vault::Switch::auto_clear_clipboard);
+    if (tell)
+        tell(stored.read_error());
+    return true;
 }
 
 } // namespace

@@ -10,9 +10,9 @@ class QTimer;
 namespace ui::clipboard {
 
 // Puts a secret text on the system clipboard, marked as above. When the settings ask for it
-// (and when they cannot be read, so that an error never leaves a secret behind) the clear timer
-// starts; a copy while it runs counts the time afresh. Settings that cannot be read are reported
-// on standard error and through `tell`.
+// (and when they could not be read, so that an error never leaves a secret behind) the clear
+// timer starts; a copy while it runs counts the time afresh. Settings that could not be read are
+// told through `tell`.
 void copy_secret(const QString& text, const ErrorDisplay& tell = {});
 
 // The pending clear: single-shot; when it fires it empties the clipboard, whatever it holds by

@@ -1,8 +1,6 @@
 #include "ui/list/vault_group_header.h"
 
 #include "core/vault_groups.h"
-#include "ui/kit/dialog_run.h"
-#include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/list/focus_mark.h"
 #include "ui/look/styles/vault_list.h"
@@ -38,9 +36,8 @@ QString entries_text(int count) {
 
 } // namespace
 
-VaultGroupHeader::VaultGroupHeader(const core::Json& group, int count, std::function<void()> refresh,
-                                   bool collapsed, QWidget* parent)
-    : QFrame(parent), _refresh(std::move(refresh)) {
+VaultGroupHeader::VaultGroupHeader(const core::Json& group, int count, bool collapsed, QWidget* parent)
+    : QFrame(parent) {
     setObjectName(QStringLiteral("vaultGroupHdr"));
     setFixedHeight(48);
     setCursor(Qt::PointingHandCursor);
@@ -106,7 +103,7 @@ void VaultGroupHeader::bind(const core::Json& group, int count, bool collapsed) 
             _pencil->setCursor(Qt::PointingHandCursor);
             _pencil->setFocusPolicy(Qt::NoFocus); // the list is one Tab stop
             _pencil->setStyleSheet(look::vault_list::HEADER_PENCIL);
-            connect(_pencil, &QPushButton::clicked, this, &VaultGroupHeader::_edit_group);
+            connect(_pencil, &QPushButton::clicked, this, [this] { emit edit_asked(_group); });
             layout()->addWidget(_pencil);
         }
         if (_pencil)
@@ -157,11 +154,6 @@ void VaultGroupHeader::_toggle() {
     QAccessibleEvent changed(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
     emit toggled();
-}
-
-void VaultGroupHeader::_edit_group() {
-    // The rebuild goes by copy: while the dialog is open the list may bind this header anew.
-    run_dialog_if_accepted(new EditVaultDialog(_group, this), _refresh);
 }
 
 } // namespace ui

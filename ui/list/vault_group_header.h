@@ -3,7 +3,6 @@
 #include "core/json.h"
 
 #include <QFrame>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -17,14 +16,13 @@ class VaultListView;
 } // namespace list
 
 // The bar of one vault in the list: icon, name, description, entry count and (for every vault
-// but the default one) a pencil that opens the vault editor. Any press toggles the vault; the
+// but the default one) a pencil that asks for the vault editor. Any press toggles the vault; the
 // list below it shows or hides the vault's rows. The list keeps a few headers and binds them to
 // whichever vaults are on screen, so the open or closed state is the list's, handed in by bind.
 class VaultGroupHeader : public QFrame {
     Q_OBJECT
 public:
-    VaultGroupHeader(const core::Json& group, int count, std::function<void()> refresh, bool collapsed = true,
-                     QWidget* parent = nullptr);
+    VaultGroupHeader(const core::Json& group, int count, bool collapsed = true, QWidget* parent = nullptr);
 
     // Shows another vault (or the same one read again) in the given state.
     void bind(const core::Json& group, int count, bool collapsed);
@@ -38,6 +36,8 @@ public:
 signals:
     // The vault was opened or closed by a press (or by Enter in the list).
     void toggled();
+    // The pencil was pressed: the user asked to edit (or delete) the vault `group`.
+    void edit_asked(const core::Json& group);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -49,11 +49,9 @@ private:
 
     void _apply_style();
     void _toggle();
-    void _edit_group();
 
     core::Json _group;
     int _count = -1;
-    std::function<void()> _refresh;
     bool _collapsed = true;
     bool _styled_collapsed = false;
     bool _focus_mark = false;

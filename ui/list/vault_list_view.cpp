@@ -30,8 +30,7 @@ constexpr int SCROLL_STEP = ListLayout::ROW_HEIGHT / 3;
 
 } // namespace
 
-VaultListView::VaultListView(const core::vault::Vault& vault, std::function<void()> refresh, QWidget* parent)
-    : QAbstractScrollArea(parent), _vault(vault), _refresh(std::move(refresh)) {
+VaultListView::VaultListView(QWidget* parent) : QAbstractScrollArea(parent) {
     install_list_accessibility();
     setObjectName(QStringLiteral("vaultScroll"));
     setAccessibleName(QStringLiteral("Vault entries"));
@@ -160,15 +159,17 @@ void VaultListView::_bind() {
 }
 
 VaultRow* VaultListView::_new_row() {
-    auto* row = new VaultRow(-1, core::Json::object(), _vault, _refresh, viewport());
+    auto* row = new VaultRow(-1, core::Json::object(), viewport());
     connect(row, &VaultRow::tray_left, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(row, &VaultRow::asked, this, &VaultListView::entry_asked);
     _rows.push_back(row);
     return row;
 }
 
 VaultGroupHeader* VaultListView::_new_header() {
-    auto* header = new VaultGroupHeader(core::Json::object(), 0, _refresh, true, viewport());
+    auto* header = new VaultGroupHeader(core::Json::object(), 0, true, viewport());
     connect(header, &VaultGroupHeader::toggled, this, [this, header] { _on_header_toggled(header); });
+    connect(header, &VaultGroupHeader::edit_asked, this, &VaultListView::vault_edit_asked);
     _headers.push_back(header);
     return header;
 }

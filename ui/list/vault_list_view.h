@@ -1,19 +1,16 @@
 #pragma once
 
+#include "core/json.h"
+#include "ui/list/entry_ask.h"
 #include "ui/list/list_layout.h"
 #include "ui/list/vault_list_model.h"
 
 #include <QAbstractScrollArea>
 #include <QList>
-#include <functional>
 #include <unordered_map>
 #include <vector>
 
 class QLabel;
-
-namespace core::vault {
-class Vault;
-}
 
 namespace ui {
 class VaultGroupHeader;
@@ -26,7 +23,8 @@ namespace ui::list {
 // row stands; the view keeps a small pool of real header and row widgets and binds them to the
 // places in and near the viewport as it scrolls, so its cost follows the screen, not the list.
 // The scroll bar covers the whole list. The list is one Tab stop: the arrow keys move a focus
-// mark over headers and rows, Enter or Space opens a vault or a row's tray.
+// mark over headers and rows, Enter or Space opens a vault or a row's tray. What the user asks of
+// a row or a header is passed on by the view's signals, for its owner to act on.
 class VaultListView : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -34,8 +32,7 @@ public:
     static constexpr int OVERSCAN = ListLayout::ROW_HEIGHT;
     static constexpr int REVEAL_STAGGER_MS = 45;
 
-    // `vault` and `refresh` are handed to every row: the store its actions change and the rebuild.
-    VaultListView(const core::vault::Vault& vault, std::function<void()> refresh, QWidget* parent = nullptr);
+    explicit VaultListView(QWidget* parent = nullptr);
 
     // Lists what `model` holds, every vault collapsed.
     void set_model(VaultListModel model);
@@ -46,6 +43,12 @@ public:
     QList<QWidget*> shown_widgets() const;
     // Every header and row widget the view has made, bound or waiting in the pool.
     int widget_count() const { return static_cast<int>(_rows.size() + _headers.size()); }
+
+signals:
+    // A row asked for `what` on the entry `id`, shown as `shown`.
+    void entry_asked(ui::list::EntryAsk what, const QString& id, const core::Json& shown);
+    // A header's pencil asked to edit the vault `group`.
+    void vault_edit_asked(const core::Json& group);
 
 protected:
     void scrollContentsBy(int dx, int dy) override;
@@ -83,8 +86,6 @@ private:
     void _move_current(int slot);
     void _activate_current();
 
-    const core::vault::Vault& _vault;
-    std::function<void()> _refresh;
     VaultListModel _model;
     ListLayout _layout;
     std::vector<char> _expanded;

@@ -1,13 +1,5 @@
 #include "ui/list/vault_row.h"
 
-#include "ui/kit/action_guard.h"
-#include "ui/kit/clipboard.h"
-#include "ui/kit/dialog_run.h"
-#include "ui/dialogs/edit_entry_dialog.h"
-#include "ui/dialogs/message_dialog.h"
-#include "ui/kit/entry_action.h"
-#include "ui/dialogs/move_vault_dialog.h"
-#include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
 #include "ui/list/focus_mark.h"
 #include "ui/list/site_swatch.h"
@@ -49,9 +41,7 @@ QLabel* plain_label(const QString& content, const QString& style, QWidget* paren
 
 } // namespace
 
-VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault& vault,
-                   std::function<void()> refresh, QWidget* parent)
-    : QFrame(parent), _index(-1), _vault(vault), _refresh(std::move(refresh)) {
+VaultRow::VaultRow(int index, const core::Json& entry, QWidget* parent) : QFrame(parent), _index(-1) {
     setObjectName(QStringLiteral("vaultRow"));
     setFixedHeight(ROW_HEIGHT);
 
@@ -169,7 +159,7 @@ void VaultRow::mouseDoubleClickEvent(QMouseEvent* event) {
         QFrame::mouseDoubleClickEvent(event);
         return;
     }
-    _view();
+    _ask(list::EntryAsk::view);
 }
 
 void VaultRow::_style_accent() {
@@ -186,12 +176,15 @@ void VaultRow::_build_tray() {
     struct Action {
         const char16_t* glyph;
         const char* tip;
-        void (VaultRow::*slot)();
+        list::EntryAsk what;
     };
     static const Action actions[] = {
-        {u"\U0001F441", "View", &VaultRow::_view},       {u"\U0001F464", "Copy user", &VaultRow::_copy_user},
-        {u"\U0001F4CB", "Copy pass", &VaultRow::_copy},  {u"\u270F\uFE0F", "Edit", &VaultRow::_edit},
-        {u"\U0001F4C2", "Move vault", &VaultRow::_move}, {u"\U0001F5D1", "Delete", &VaultRow::_delete},
+        {u"\U0001F441", "View", list::EntryAsk::view},
+        {u"\U0001F464", "Copy user", list::EntryAsk::copy_user},
+        {u"\U0001F4CB", "Copy pass", list::EntryAsk::copy_password},
+        {u"\u270F\uFE0F", "Edit", list::EntryAsk::edit},
+        {u"\U0001F4C2", "Move vault", list::EntryAsk::move},
+        {u"\U0001F5D1", "Delete", list::EntryAsk::remove},
     };
     for (const Action& action : actions) {
         auto* btn = new QPushButton(QString::fromUtf16(action.glyph), _tray);
@@ -200,9 +193,9 @@ void VaultRow::_build_tray() {
         btn->setToolTip(QString::fromLatin1(action.tip));
         btn->setAccessibleName(QString::fromLatin1(action.tip));
         btn->setFocusPolicy(Qt::NoFocus);
-        if (action.slot == &VaultRow::_delete)
+        if (action.what == list::EntryAsk::remove)
             btn->setObjectName(QStringLiteral("trayDanger"));
-        connect(btn, &QPushButton::clicked, this, action.slot);
+        connect(btn, &QPushButton::clicked, this, [this, what = action.what] { _ask(what); });
         layout->addWidget(btn);
     }
     _tray->setGeometry(_tray_geometry());
@@ -295,61 +288,8 @@ void VaultRow::paintEvent(QPaintEvent* event) {
     painter.drawRoundedRect(QRectF(0, 0, 28, height()), 14, 14);
 }
 
-// The actions below hand their dialogs copies of what they use (the entry as shown, the store,
-// the rebuild and the window to report to), never this row: while a dialog is open the list may
-// bind this row to another entry. The store acts on the entry by its id, and only while it is
-// still as shown; otherwise the user is told and the list is read again.
-bool VaultRow::_still_as_shown() {
-    const ErrorDisplay report = in_box(window());
-    bool same = false;
-    guarded(report, [&] { same = entry_action_done(report, _vault.find_entry(text(_entry, "id"), _entry).outcome); });
-    if (!same) // read again once this row's own handler is done: the list may rebind the row
-        QTimer::singleShot(0, window(), [refresh = _refresh] { refresh(); });
-    return same;
-}
-
-void VaultRow::_view() {
-    if (_still_as_shown())
-        run_dialog(new PasswordViewDialog(_entry, this));
-}
-
-void VaultRow::_copy_user() {
-    if (_still_as_shown())
-        clipboard::copy_secret(text(_entry, "username"), in_box(window()));
-}
-
-void VaultRow::_copy() {
-    if (_still_as_shown())
-        clipboard::copy_secret(text(_entry, "password"), in_box(window()));
-}
-
-void VaultRow::_edit() {
-    auto* dialog = new EditEntryDialog(_entry, this);
-    run_dialog_if_accepted(dialog, [dialog, shown = _entry, vault = &_vault, refresh = _refresh,
-                                    report = in_box(window())] {
-        const EditEntryDialog::Values values = dialog->get_values();
-        if (guarded(report, [&] {
-                entry_action_done(report, vault->update_entry(text(shown, "id"), shown, values.site,
-                                                              values.username, values.password,
-                                                              values.details));
-            }))
-            refresh();
-    });
-}
-
-void VaultRow::_move() {
-    guarded(in_box(window()), [this] {
-        run_dialog_if_accepted(new MoveVaultDialog(_entry, _vault, this), _refresh);
-    });
-}
-
-void VaultRow::_delete() {
-    const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
-    ask(this, QStringLiteral("Delete Entry"), question, QStringLiteral("Yes"),
-        [shown = _entry, vault = &_vault, refresh = _refresh, report = in_box(window())] {
-            if (guarded(report, [&] { entry_action_done(report, vault->delete_entry(text(shown, "id"), shown)); }))
-                refresh();
-        });
+void VaultRow::_ask(list::EntryAsk what) {
+    emit asked(what, text(_entry, "id"), _entry);
 }
 
 } // namespace ui

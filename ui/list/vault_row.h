@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/json.h"
-#include "core/vault_entries.h"
+#include "ui/list/entry_ask.h"
 
 #include <QFrame>
-#include <functional>
 
 class QLabel;
 class QPropertyAnimation;
@@ -23,14 +22,14 @@ class LetterAvatar;
 // One saved entry in the vault list: accent strip and letter avatar in the site's colours, site
 // and user name, a badge, and a chevron that slides in a tray of six actions. The tray is built
 // the first time it opens, since most rows are never opened and widgets are the list's cost.
-// The list keeps a few rows and binds them to whichever entries are on screen.
+// The list keeps a few rows and binds them to whichever entries are on screen. The row acts on
+// nothing itself: each action is asked for by `asked`, with the entry's id and the entry as shown.
 class VaultRow : public QFrame {
     Q_OBJECT
 public:
     static constexpr int BTN_W = 278;
 
-    VaultRow(int index, const core::Json& entry, const core::vault::Vault& vault,
-             std::function<void()> refresh, QWidget* parent = nullptr);
+    VaultRow(int index, const core::Json& entry, QWidget* parent = nullptr);
 
     // Shows another entry (or the same one read again); the tray closes at once, without a slide.
     void bind(int index, const core::Json& entry);
@@ -47,6 +46,8 @@ public:
 signals:
     // Escape closed the tray: the focus goes back to the list.
     void tray_left();
+    // The user asked for `what` on the entry `id`, shown as `shown`.
+    void asked(ui::list::EntryAsk what, const QString& id, const core::Json& shown);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -69,20 +70,10 @@ private:
     QRect _tray_geometry() const;
     QRect _info_geometry() const;
 
-    // Whether the stored entry is still the one this row shows; if not the user is told and the
-    // list is read again.
-    bool _still_as_shown();
-    void _view();
-    void _copy_user();
-    void _copy();
-    void _edit();
-    void _move();
-    void _delete();
+    void _ask(list::EntryAsk what);
 
     int _index;
     core::Json _entry;
-    const core::vault::Vault& _vault;
-    std::function<void()> _refresh;
     QString _site;
     bool _open = false;
     double _hover_glow = 0.0;

@@ -2,13 +2,13 @@
 
 #include "app/lock_events/lock_watch.h"
 #include "core/clock.h"
-#include "core/vault_settings.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/kit/input_watch.h"
+#include "ui/kit/secret_text.h"
+#include "ui/kit/settings.h"
 #include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
-#include "ui/kit/secret_text.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/glow_card.h"
 #include "ui/widgets/power_btn.h"
@@ -39,7 +39,9 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
 
     _last_activity = core::clock::now();
     _lock_warned = false;
-    _read_auto_lock_minutes();
+    // The settings are read once, at unlock; from then on they follow the file by watching it.
+    settings().load();
+    connect(&settings(), &Settings::changed, this, &Dashboard::_follow_theme);
     _auto_lock_timer = new QTimer(this);
     connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
     _auto_lock_timer->start(period::IDLE_TICK_MS);
@@ -63,7 +65,7 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     card_layout->setSpacing(0);
     outer->addWidget(_card);
 
-    _card->set_glow_colour(look::card_glow(_theme.blood()));
+    _card->set_glow_colour(look::card_glow(settings().blood()));
 
     _card->set_scan_lines(true);
 

@@ -3,9 +3,7 @@
 #include "core/formats/import_plan.h"
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
-#include "ui/look/kept_setting.h"
 #include "ui/kit/key_workers.h"
-#include "ui/look/theme.h"
 #include "ui/kit/window_drag.h"
 
 #include <QIcon>
@@ -42,6 +40,7 @@ class NoteButton;
 class PowerBtn;
 class ScanIndicator;
 class StrengthMeter;
+class VaultActions;
 namespace list {
 class VaultListView;
 }
@@ -52,6 +51,7 @@ class VaultListView;
 //   dashboard_generator.cpp  generator panel (strength, generate, reveal, copy, show, history)
 //   dashboard_generator_layout.cpp  generator panel widgets, their looks and connections
 //   dashboard_vault.cpp      vault list panel (refresh, search, new vault, import, export)
+//   main_window/vault_actions.cpp  what the list's rows and headers ask for: dialogs, store calls
 //   dashboard_lock.cpp       activity, idle lock, logout, settings, notes, power and scan
 //   dashboard_update.cpp     update check and update dialog
 class Dashboard : public QWidget {
@@ -121,7 +121,8 @@ private:
     GlowCard* _card = nullptr;
     double _border_hue = 0.0;
     Animation* _border_timer = nullptr;
-    ThemeWatch _theme;
+    // The theme the window shows, so that only a change of it restyles anything.
+    QString _shown_theme;
     int _fade_step = 0;
     QFrame* _left_panel = nullptr;
     QFrame* _right_panel = nullptr;
@@ -132,6 +133,8 @@ private:
     QWidget* _build_body();
     QFrame* _build_panel(int spacing);
     void _apply_theme_sheet();
+    // A theme changed in the settings file shows at once: the card's glow and the style sheet.
+    void _follow_theme();
     void _tick_border();
     void _fade_in_step();
     QWidget* _sec(const QString& text);
@@ -171,6 +174,7 @@ private:
     // ---- vault list (dashboard_vault.cpp) ----
     QLineEdit* _search = nullptr;
     QLabel* _entry_count = nullptr;
+    VaultActions* _vault_actions = nullptr;
 
     // Adds the search row, the vault action row and the scroll area to the right panel.
     void _build_vault_panel(QVBoxLayout* right_layout);
@@ -196,8 +200,6 @@ private:
     NoteButton* _note_btn = nullptr;
     GearButton* _gear_btn = nullptr;
     bool _locked = false;
-    // The idle minutes last read from the settings file, kept while the file cannot be read.
-    KeptSetting<int> _auto_lock_minutes{0};
     // The screen locking, the user switching away and sleep lock this window too.
     app::lock_events::LockWatch* _lock_watch = nullptr;
     // The threads that use the storage key (an import): stopped and joined by the lock, and by
@@ -206,7 +208,6 @@ private:
 
     void _activity();
     void _tick_auto_lock();
-    int _read_auto_lock_minutes();
     // Takes the countdown down (title bar and dialogs), gives the card `card_style` (or none) and
     // lets the border cycle run again.
     void _end_lock_warning(const QString& card_style);

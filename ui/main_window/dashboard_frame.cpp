@@ -1,7 +1,7 @@
 #include "ui/main_window/dashboard.h"
 
 #include "app/resources.h"
-#include "core/vault_settings.h"
+#include "ui/kit/settings.h"
 #include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/style_texts.h"
@@ -180,16 +180,27 @@ QWidget* Dashboard::_build_body() {
 }
 
 void Dashboard::_apply_theme_sheet() {
-    const QString theme = _theme.theme();
-    if (theme == QLatin1String("dark"))
+    _shown_theme = settings().theme();
+    if (_shown_theme == QLatin1String("dark"))
+        return; // the start-up sheet is the dark one
+    const QString path = _get_theme_qss(_shown_theme);
+    if (QFileInfo::exists(path))
+        qApp->setStyleSheet(app::read_utf8(path));
+}
+
+void Dashboard::_follow_theme() {
+    const QString theme = settings().theme();
+    if (theme == _shown_theme)
         return;
+    _shown_theme = theme;
+    _card->set_glow_colour(look::card_glow(settings().blood()));
     const QString path = _get_theme_qss(theme);
     if (QFileInfo::exists(path))
         qApp->setStyleSheet(app::read_utf8(path));
 }
 
 void Dashboard::_tick_border() {
-    if (_theme.blood())
+    if (settings().blood())
         return;
     _border_hue = next_border_hue(_border_hue);
     const QColor colour = border_colour(_border_hue);

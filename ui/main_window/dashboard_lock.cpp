@@ -13,6 +13,7 @@
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/kit/dialog_countdown.h"
+#include "ui/kit/settings.h"
 #include "ui/look/card_border.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dashboard.h"
@@ -44,15 +45,12 @@ void set_look(QLabel* label, const QString& style) {
 void Dashboard::_activity() {
     _last_activity = core::clock::now();
     if (_lock_warned)
-        _end_lock_warning(_theme.blood() ? look::dashboard::BLOOD_CARD : QString());
+        _end_lock_warning(settings().blood() ? look::dashboard::BLOOD_CARD : QString());
 }
 
-int Dashboard::_read_auto_lock_minutes() {
-    return _auto_lock_minutes.refresh([] { return core::vault::get_auto_lock_minutes(); });
-}
-
+// The minutes come from the settings held in memory, which follow the file: the tick reads nothing.
 void Dashboard::_tick_auto_lock() {
-    const int minutes = _read_auto_lock_minutes();
+    const int minutes = settings().auto_lock_minutes();
     if (minutes <= 0) {
         if (_lock_warned)
             _end_lock_warning(QString());

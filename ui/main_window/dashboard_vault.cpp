@@ -18,6 +18,7 @@
 #include "ui/list/vault_list_view.h"
 #include "ui/look/colours.h"
 #include "ui/look/styles/dashboard.h"
+#include "ui/main_window/vault_actions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -103,9 +104,15 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     actions->addWidget(export_btn);
     right_layout->addLayout(actions);
 
-    vault_list = new list::VaultListView(vault, [this] { _refresh_vault(); });
+    // The list's rows and headers only ask; the panel's actions run the dialogs and the store
+    // calls, and the list is read again once per change.
+    vault_list = new list::VaultListView;
     vault_list->setStyleSheet(look::dashboard::VAULT_LIST);
     right_layout->addWidget(vault_list);
+    _vault_actions = new VaultActions(vault, this);
+    connect(vault_list, &list::VaultListView::entry_asked, _vault_actions, &VaultActions::on_entry);
+    connect(vault_list, &list::VaultListView::vault_edit_asked, _vault_actions, &VaultActions::edit_vault);
+    connect(_vault_actions, &VaultActions::changed, this, &Dashboard::_refresh_vault);
 
     // Escape empties the search (and goes no further while there is text to empty).
     _search->setClearButtonEnabled(true);
@@ -128,8 +135,8 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
 
 void Dashboard::_refresh_vault() {
     const QString query = _search->text().trimmed().toLower();
-    // Every rebuild reads the stores afresh; a row or a dialog it opened may be running this from
-    // its own handler, which is safe since the list only binds its widgets anew. A failed rebuild
+    // Every rebuild reads the stores afresh; an action a row asked for may be running this from
+    // the row's own handler, which is safe since the list only binds its widgets anew. A failed rebuild
     // says why in the list itself: this runs at every keystroke of the search.
     list::VaultListModel model;
     const ErrorDisplay in_list = [this](const QString& message) {
