@@ -223,6 +223,7 @@ void TestDashboardFrame::a_theme_changed_in_the_file_shows_at_once() {
     const double hue = DashboardTestAccess::hue(dash);
     DashboardTestAccess::tick_border(dash);
     QCOMPARE(DashboardTestAccess::hue(dash), hue); // the blood theme's glow stands still
+    QVERIFY(dash._card_style().isEmpty()); // the border is the blood sheet's, not the last violet step
     QFile sheet(ui::_get_theme_qss(QStringLiteral("blood")));
     QVERIFY(sheet.open(QIODevice::ReadOnly));
     QCOMPARE(qApp->styleSheet(), QString::fromUtf8(sheet.readAll()));

@@ -194,6 +194,9 @@ void Dashboard::_follow_theme() {
         return;
     _shown_theme = theme;
     _card->set_glow_colour(look::card_glow(settings().blood()));
+    // The border goes back to the theme's sheet: it stays there in "blood", and the colour cycle
+    // takes it over again at its next step otherwise.
+    _set_card_style(QString());
     const QString path = _get_theme_qss(theme);
     if (QFileInfo::exists(path))
         qApp->setStyleSheet(app::read_utf8(path));
