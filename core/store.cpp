@@ -48,9 +48,20 @@ Json parse_secret(QByteArray text, const QString& path) {
     }
 }
 
-// Plain JSON from an earlier version starts, after white space, with a bracket; a sealed
-// container never does.
+// Plain JSON carries no proof of who wrote it, so it is read only where no one else could have.
+QByteArray trusted_plain(QByteArray content, const QString& path) {
+    if (!plain_file_is_trusted(path))
+        throw StoreError(
+            QStringLiteral("%1 is unsealed, and an unsealed file is read only when it is yours, in a "
+                           "data folder no one else can write to.")
+                .arg(name_of(path)));
+    return content;
+}
+
+} // namespace
+
 bool is_plain_json(const QByteArray& content) {
+    // Plain JSON starts, after white space, with a bracket; a sealed container never does.
     for (const char c : content) {
         if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
             continue;
@@ -58,17 +69,6 @@ bool is_plain_json(const QByteArray& content) {
     }
     return false;
 }
-
-// Plain JSON carries no proof of who wrote it, so it is read only where no one else could have.
-QByteArray trusted_plain(QByteArray content, const QString& path) {
-    if (!plain_file_is_trusted(path))
-        throw StoreError(QStringLiteral("%1 is unsealed, and an unsealed file is read only when it is yours, in a "
-                                        "data folder no one else can write to.")
-                             .arg(name_of(path)));
-    return content;
-}
-
-} // namespace
 
 QString data_dir() {
     return QDir(QDir::homePath()).filePath(QStringLiteral(".quillvane"));
