@@ -97,6 +97,9 @@ int run(const QStringList& args, const QString& password) {
     const vault::VerifyResult unlocked = vault::verify_master_password(password);
     if (!unlocked.ok)
         return fail(unlocked.message, 2);
+    // Before anything opens the entry file: the merge may have to seal it again first.
+    if (action == QLatin1String("merge"))
+        return merge(args.contains(QStringLiteral("--dry-run")));
     const vault::Vault store;
     if (action == QLatin1String("add") && args.size() == 4) {
         store.save_entry(args[1], args[2], args[3]);
@@ -121,8 +124,6 @@ int run(const QStringList& args, const QString& password) {
         vault::create_group(args[1]);
     } else if (action == QLatin1String("change-password") && args.size() == 2) {
         vault::set_master_password(args[1]);
-    } else if (action == QLatin1String("merge")) {
-        return merge(args.contains(QStringLiteral("--dry-run")));
     } else if (action == QLatin1String("dump")) {
         return dump();
     } else {
