@@ -38,6 +38,7 @@ class NoteButton;
 class PowerBtn;
 class ScanIndicator;
 class StrengthMeter;
+class SyncWatch;
 namespace list {
 class VaultListView;
 }
@@ -167,6 +168,9 @@ private:
     // ---- vault list (dashboard_vault.cpp) ----
     QLineEdit* _search = nullptr;
     QLabel* _entry_count = nullptr;
+    SyncWatch* _sync_watch = nullptr;
+    // The next rebuild keeps the open vaults and the scroll position (a change from outside).
+    bool _keep_list_view = false;
 
     // Adds the search row, the vault action row and the scroll area to the right panel.
     void _build_vault_panel(QVBoxLayout* right_layout);

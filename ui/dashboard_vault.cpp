@@ -15,14 +15,17 @@
 #include "ui/list/vault_list_view.h"
 #include "ui/look/colours.h"
 #include "ui/look/styles/dashboard.h"
+#include "ui/sync_watch.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -78,6 +81,18 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     actions->addWidget(export_btn);
     right_layout->addLayout(actions);
 
+    // Changes from another computer of a synced folder: merged, told, listed where the list stood.
+    auto* sync_notice = new QLabel;
+    sync_notice->setWordWrap(true);
+    sync_notice->setStyleSheet(look::dashboard::SYNC_NOTICE);
+    right_layout->addWidget(sync_notice);
+    _sync_watch = new SyncWatch(this, sync_notice);
+    connect(_sync_watch, &SyncWatch::changed, this, [this] {
+        _keep_list_view = true;
+        _refresh_vault();
+    });
+    QTimer::singleShot(0, _sync_watch, &SyncWatch::take_up); // what came in while it was locked
+
     vault_list = new list::VaultListView(vault, [this] { _refresh_vault(); });
     vault_list->setStyleSheet(look::dashboard::VAULT_LIST);
     right_layout->addWidget(vault_list);
@@ -102,6 +117,7 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
 }
 
 void Dashboard::_refresh_vault() {
+    const bool keep_view = std::exchange(_keep_list_view, false);
     const QString query = _search->text().trimmed().toLower();
     // Every rebuild reads the stores afresh; a row or a dialog it opened may be running this from
     // its own handler, which is safe since the list only binds its widgets anew. A failed rebuild
@@ -119,7 +135,10 @@ void Dashboard::_refresh_vault() {
     if (!read)
         return;
     _entry_count->setText(entry_count_text(model.count()));
-    vault_list->set_model(std::move(model));
+    if (keep_view)
+        vault_list->set_model_keeping_view(std::move(model));
+    else
+        vault_list->set_model(std::move(model));
 }
 
 void Dashboard::_create_new_vault() {
@@ -130,25 +149,29 @@ void Dashboard::_create_new_vault() {
 }
 
 void Dashboard::_import_vault() {
-    file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
-        // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
-        auto shared = std::make_shared<ImportShared>();
-        const std::stop_source stop = _workers.start([shared, path, vault = vault](std::stop_token token) {
-            shared->result = vault.import_json(path, std::move(token), [&shared](std::size_t done, std::size_t total) {
-                shared->percent.store(static_cast<int>(done * 100 / total));
+    file_chooser::open_file(
+        this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
+            // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
+            auto shared = std::make_shared<ImportShared>();
+            const std::stop_source stop =
+                _workers.start([shared, path, vault = vault](std::stop_token token) {
+                    shared->result = vault.import_json(
+                        path, std::move(token), [&shared](std::size_t done, std::size_t total) {
+                            shared->percent.store(static_cast<int>(done * 100 / total));
+                        });
+                    shared->ended.store(true);
+                });
+            run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
+                const core::vault::ImportResult& result = shared->result;
+                tell(this, QStringLiteral("Import Complete"),
+                     result.error
+                         ? QStringLiteral("Import failed:\n") + *result.error
+                         : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
+                               .arg(result.imported)
+                               .arg(result.skipped),
+                     [this] { _refresh_vault(); });
             });
-            shared->ended.store(true);
         });
-        run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
-            const core::vault::ImportResult& result = shared->result;
-            tell(this, QStringLiteral("Import Complete"),
-                 result.error ? QStringLiteral("Import failed:\n") + *result.error
-                              : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
-                                    .arg(result.imported)
-                                    .arg(result.skipped),
-                 [this] { _refresh_vault(); });
-        });
-    });
 }
 
 void Dashboard::_export_vault() {
@@ -156,8 +179,9 @@ void Dashboard::_export_vault() {
         this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"), JSON_FILTER,
         [this](const QString& path) {
             ask(this, QStringLiteral("Export"),
-                QStringLiteral("The export file is not encrypted: anyone who can read it sees every password. "
-                               "Export anyway?"),
+                QStringLiteral(
+                    "The export file is not encrypted: anyone who can read it sees every password. "
+                    "Export anyway?"),
                 QStringLiteral("Export"), [this, path] {
                     QString failure;
                     tell(this, QStringLiteral("Export"),
