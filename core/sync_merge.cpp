@@ -116,23 +116,6 @@ Json parse_text(QByteArray text, const QString& name) {
     }
 }
 
-// audit.jsonl's records, oldest first; lines that do not parse are left out, as its reader does.
-Json log_records(const QByteArray& bytes) {
-    Json records = Json::array();
-    for (const QByteArray& line : bytes.split('\n')) {
-        const QByteArray trimmed = line.trimmed();
-        if (trimmed.isEmpty())
-            continue;
-        try {
-            Json record = json::parse(trimmed);
-            if (record.is_object())
-                records.push_back(std::move(record));
-        } catch (const StoreError&) {
-        }
-    }
-    return records;
-}
-
 // A file of the data folder, or a copy of one, read as `file` is read; a missing file is empty.
 Side read_side(const QString& path, const StoreFile& file, Keys& keys) {
     const QString name = QLatin1String(file.name);
@@ -142,7 +125,7 @@ Side read_side(const QString& path, const StoreFile& file, Keys& keys) {
     const QByteArray bytes = store::read_store_file(path);
     Side side;
     if (file.form == Form::log_lines) {
-        side.value = log_records(bytes);
+        side.value = audit::parse_lines(bytes);
         return side;
     }
     if (!file.sealed) {

@@ -21,6 +21,22 @@ void synced(const testing_support::TestHome& home) {
     QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".stfolder")));
 }
 
+// The key held in a synced home.
+struct SyncedKey {
+    explicit SyncedKey(const testing_support::TestHome& home) {
+        synced(home);
+        testing_support::hold_test_key();
+    }
+};
+
+// One computer's synced home with its key held, a still clock and the entry store.
+struct SyncedStore {
+    testing_support::TestHome home;
+    SyncedKey key{home};
+    testing_support::FakeClock clock;
+    vault::Vault store;
+};
+
 // The data folder's files, without the lock file.
 QStringList folder_files() {
     QStringList names = QDir(core::store::data_dir()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
@@ -94,11 +110,8 @@ class TestCoreSyncMerge : public QObject {
     Q_OBJECT
 private slots:
     void changes_on_both_computers_merge_and_the_copies_go() {
-        testing_support::TestHome home;
-        synced(home);
-        testing_support::FakeClock clock;
-        testing_support::hold_test_key();
-        const vault::Vault store;
+        SyncedStore here;
+        auto& [home, key, clock, store] = here;
         store.save_entry("shared.com", "ann", "old");
         OtherComputer other;
         clock.advance(10);
@@ -139,11 +152,8 @@ private slots:
     }
 
     void a_deletion_and_an_edit_meet() {
-        testing_support::TestHome home;
-        synced(home);
-        testing_support::FakeClock clock;
-        testing_support::hold_test_key();
-        const vault::Vault store;
+        SyncedStore here;
+        auto& [home, key, clock, store] = here;
         store.save_entry("gone.com", "ann", "p");
         store.save_entry("kept.com", "ann", "p");
         OtherComputer other;
@@ -259,11 +269,8 @@ private slots:
     // A stop at any step of a merge leaves a folder that the next merge brings to the same end.
     void a_stop_at_any_step_leaves_the_state_before_or_after() {
         for (int stop = 0;; ++stop) {
-            testing_support::TestHome home;
-            synced(home);
-            testing_support::FakeClock clock;
-            testing_support::hold_test_key();
-            const vault::Vault store;
+            SyncedStore here;
+            auto& [home, key, clock, store] = here;
             store.save_entry("one.com", "ann", "p");
             OtherComputer other;
             clock.advance(10);

@@ -48,6 +48,17 @@ void arrive_from_other_computer(const QString& site) {
                           core::store::data_file(COPY)));
 }
 
+// A synced home whose master password went from "first" to "second" after a copy sealed under
+// the first came in; locked.
+void copy_came_before_a_password_change(const TestHome& home) {
+    QDir(home.path()).mkpath(QStringLiteral(".stfolder"));
+    core::vault::set_master_password(QStringLiteral("first"));
+    core::vault::Vault();
+    arrive_from_other_computer(QStringLiteral("laptop.example"));
+    core::vault::set_master_password(QStringLiteral("second"));
+    core::store::forget_storage_key();
+}
+
 QLabel* notice_of(const ui::Dashboard& dash) {
     for (QLabel* label : dash.findChildren<QLabel*>())
         if (label->text().startsWith(QStringLiteral("Merged changes")))
@@ -87,12 +98,7 @@ private slots:
 
     void a_copy_under_the_earlier_password_asks_for_it_once_at_the_unlock() {
         TestHome home;
-        QDir(home.path()).mkpath(QStringLiteral(".stfolder"));
-        core::vault::set_master_password(QStringLiteral("first"));
-        core::vault::Vault();
-        arrive_from_other_computer(QStringLiteral("laptop.example"));
-        core::vault::set_master_password(QStringLiteral("second"));
-        core::store::forget_storage_key();
+        copy_came_before_a_password_change(home);
 
         ui::LoginWindow login;
         QSignalSpy unlocked(&login, &ui::LoginWindow::unlocked);
@@ -109,12 +115,7 @@ private slots:
 
     void without_the_earlier_password_the_copy_waits() {
         TestHome home;
-        QDir(home.path()).mkpath(QStringLiteral(".stfolder"));
-        core::vault::set_master_password(QStringLiteral("first"));
-        core::vault::Vault();
-        arrive_from_other_computer(QStringLiteral("laptop.example"));
-        core::vault::set_master_password(QStringLiteral("second"));
-        core::store::forget_storage_key();
+        copy_came_before_a_password_change(home);
 
         ui::LoginWindow login;
         QSignalSpy unlocked(&login, &ui::LoginWindow::unlocked);
