@@ -372,7 +372,9 @@ def converge(pair, a, b, password="one", earlier=None):
     """The link comes back, A merges, then B, and both must hold the same vault."""
     pair.join()
     pair.wait_in_sync()
-    notices = {}
+    arrived = pair.conflict_copies()
+    check(arrived["a"] and arrived["a"] == arrived["b"], f"no conflict copy to merge came: {arrived}")
+    notices = {"copies": ", ".join(sorted({CONFLICT_NAME.sub("", name) for name in arrived["a"]}))}
     for computer in (a, b):
         notices[computer.name] = computer.run("merge", password=password, earlier=earlier)
         pair.wait_in_sync()
@@ -469,7 +471,7 @@ def main():
         for scenario in scenarios(pair, a, b):
             t = time.monotonic()
             notices = scenario()
-            shown = "; ".join(f"{side}: {text}" for side, text in notices.items() if text) or "(nothing to merge)"
+            shown = "; ".join(f"{side}: {text}" for side, text in notices.items() if text)
             print(f"sync-check: {scenario.__name__.replace('_', ' ')}: ok in {time.monotonic() - t:.1f} s  [{shown}]")
     except CheckFailed as failure:
         print(f"sync-check: FAILED: {failure}\n(the pair's folder: {root})", file=sys.stderr)
