@@ -109,6 +109,30 @@ Json entry_of(const QString& site) {
 class TestCoreSyncMerge : public QObject {
     Q_OBJECT
 private slots:
+    // Only in a synced folder: elsewhere config.json stays exactly as it always was.
+    void a_synced_folder_keeps_what_a_merge_of_settings_needs() {
+        SyncedStore here;
+        here.clock.set(1000);
+        vault::set_auto_lock_minutes(5);
+        here.clock.set(1500);
+        vault::set_master_password("one");
+        const std::string first_salt = core::json::to_utf8(core::json::text(vault::_load_config(), "salt"));
+        here.clock.set(2000);
+        vault::set_master_password("pw");
+        vault::set_auto_lock_minutes(5); // unchanged: keeps its time
+        const Json settings = vault::_load_config();
+        QCOMPARE(settings["settings_changed"], Json({{"auto_lock_minutes", 1000}}));
+        QCOMPARE(settings["password_changed"], Json(2000));
+        QCOMPARE(settings["earlier_salts"], Json::array({Json{{"salt", first_salt}, {"replaced", 2000}}}));
+
+        testing_support::TestHome plain;
+        vault::set_auto_lock_minutes(5);
+        vault::set_master_password("pw");
+        vault::set_master_password("pw2");
+        for (const char* key : {"settings_changed", "password_changed", "earlier_salts"})
+            QVERIFY(!vault::_load_config().contains(key));
+    }
+
     void changes_on_both_computers_merge_and_the_copies_go() {
         SyncedStore here;
         auto& [home, key, clock, store] = here;

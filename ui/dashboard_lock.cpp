@@ -16,6 +16,7 @@
 #include "ui/look/card_border.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dashboard.h"
+#include "ui/sync_watch.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
@@ -69,7 +70,8 @@ void Dashboard::_tick_auto_lock() {
         _lock_warned = true;
         const QString text = QStringLiteral("  Locking in %1s").arg(static_cast<int>(remaining));
         const bool red = remaining <= RED_SECONDS;
-        const QString& label_look = red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER;
+        const QString& label_look =
+            red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER;
         _lock_countdown_lbl->setText(text);
         set_look(_lock_countdown_lbl, label_look);
         _lock_countdown_lbl->show();
@@ -158,7 +160,8 @@ void Dashboard::_run_scan() {
     // A key gone stale (the password changed in another window) is no tampering: the stale-key
     // handler locks the window instead. Other failures are left to the check itself.
     UserAction(ErrorDisplay()).run([] { core::store::check_key_is_current(); });
-    if (_locked)
+    // Files still arriving from another computer are judged once the folder has settled.
+    if (_locked || _sync_watch->settling())
         return;
     if (!QFileInfo::exists(core::vault::VAULT_FILE())) {
         _scan_dot->set_status(QStringLiteral("ok"));

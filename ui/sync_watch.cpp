@@ -53,6 +53,10 @@ void SyncWatch::_on_quiet() {
     take_up();
 }
 
+bool SyncWatch::settling() const {
+    return _settle->isActive();
+}
+
 void SyncWatch::take_up() {
     // A closed (locked) window holds no key and lists nothing.
     if (!_window->isVisible() || !core::store::has_storage_key())

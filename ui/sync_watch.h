@@ -27,6 +27,8 @@ public:
 
     // Merges what is there now (at the unlock) and announces it; the same as a settled change.
     void take_up();
+    // A change has come and the folder has not settled yet.
+    bool settling() const;
 
 signals:
     void changed();
