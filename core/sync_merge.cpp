@@ -145,7 +145,9 @@ Side read_side(const QString& path, const StoreFile& file, Keys& keys) {
         side.needs_reseal = earlier;
     }
     if (is_object ? !side.value.is_object() : !side.value.is_array())
-        throw StoreError(QStringLiteral("%1 does not hold what the file holds.").arg(name));
+        throw StoreError(
+            QStringLiteral("%1 holds something other than %2.")
+                .arg(name, is_object ? QStringLiteral("a settings object") : QStringLiteral("a list")));
     return side;
 }
 
@@ -239,7 +241,13 @@ void record_merge(const QString& copy, const merge::Changes& changes) {
 void merge_copy(const QString& copy, const StoreFile& file, bool dry_run, Keys& keys, MergeReport& report) {
     const QString path = store::data_file(QLatin1String(file.name));
     const QString copy_path = store::data_file(copy);
-    const Side theirs = read_side(copy_path, file, keys);
+    Side theirs;
+    try {
+        theirs = read_side(copy_path, file, keys);
+    } catch (const StoreError&) {
+        report.refused.push_back(copy); // a damaged copy is kept as it is, and the others go on
+        return;
+    }
     const Side ours = theirs.why == Unopened::none ? read_side(path, file, keys) : Side{};
     const Unopened why = theirs.why != Unopened::none ? theirs.why : ours.why;
     if (why != Unopened::none) {

@@ -273,15 +273,16 @@ private slots:
         QVERIFY(vault::check_integrity());
     }
 
-    void unsealed_copies_in_a_synced_folder_stay_untouched() {
+    void unsealed_and_damaged_copies_stay_untouched() {
         testing_support::TestHome home;
         synced(home);
         testing_support::hold_test_key();
         vault::Vault().save_entry("a.com", "ann", "p");
         const QByteArray plain = R"([{"site": "evil.com", "id": "eeeeeeeeeeeeeeee", "created": 1}])";
         testing_support::put_raw_file(copy_name("vault.json"), plain);
+        testing_support::put_raw_file(copy_name("history.json"), "QVS\x01 damaged on the way");
         const folder_sync::MergeReport report = folder_sync::merge_conflict_copies(false, {});
-        QCOMPARE(report.refused, std::vector<QString>{copy_name("vault.json")});
+        QCOMPARE(report.refused, (std::vector<QString>{copy_name("vault.json"), copy_name("history.json")}));
         QCOMPARE(testing_support::raw_file(copy_name("vault.json")), plain);
         QCOMPARE(vault::Vault().load().size(), std::size_t{1});
         // An unsealed entry file there is never read as entries.
