@@ -43,6 +43,15 @@ class CheckFailed(Exception):
     pass
 
 
+def end_with_this_process():
+    """In the child before exec: the kernel ends it when the check ends, however the check ends."""
+    try:
+        import ctypes
+        ctypes.CDLL(None).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -148,7 +157,7 @@ class Instance:
         self.process = subprocess.Popen(
             ["syncthing", "serve", "--no-browser", "--no-restart", "--no-upgrade", f"--home={self.home}"],
             stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT, env=self.env(),
-            start_new_session=True)
+            start_new_session=True, preexec_fn=end_with_this_process)
         log.close()
 
     def stop(self):
