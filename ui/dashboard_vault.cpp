@@ -90,6 +90,8 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     connect(_sync_watch, &SyncWatch::changed, this, [this] {
         _keep_list_view = true;
         _refresh_vault();
+        if (_scan_timer->isActive())
+            _run_scan();
     });
     QTimer::singleShot(0, _sync_watch, &SyncWatch::take_up); // what came in while it was locked
 
