@@ -96,33 +96,31 @@ private slots:
         QVERIFY(core::vault::check_integrity());
     }
 
-    void a_copy_under_the_earlier_password_asks_for_it_once_at_the_unlock() {
-        TestHome home;
-        copy_came_before_a_password_change(home);
-
-        ui::LoginWindow login;
-        QSignalSpy unlocked(&login, &ui::LoginWindow::unlocked);
-        type_and_unlock(login, QStringLiteral("second"));
-        QCOMPARE(unlocked.count(), 0);
-        QVERIFY(login.pwd->text().isEmpty());
-        type_and_unlock(login, QStringLiteral("wrong"));
-        QCOMPARE(unlocked.count(), 0);
-        type_and_unlock(login, QStringLiteral("first"));
-        QCOMPARE(unlocked.count(), 1);
-        QCOMPARE(core::vault::Vault().load().size(), std::size_t{1});
-        QCOMPARE(core::sync::conflict_copies(), std::vector<QString>());
+    // After the unlock the login window asks once for the earlier password; a wrong one is
+    // refused, an empty field goes on and the copy waits.
+    void a_copy_under_the_earlier_password_asks_for_it_at_the_unlock_data() {
+        QTest::addColumn<QStringList>("answers");
+        QTest::addColumn<int>("copies_left");
+        QTest::newRow("given") << QStringList{"first"} << 0;
+        QTest::newRow("given after a wrong one") << QStringList{"wrong", "first"} << 0;
+        QTest::newRow("left empty: it waits") << QStringList{""} << 1;
     }
-
-    void without_the_earlier_password_the_copy_waits() {
+    void a_copy_under_the_earlier_password_asks_for_it_at_the_unlock() {
+        QFETCH(QStringList, answers);
+        QFETCH(int, copies_left);
         TestHome home;
         copy_came_before_a_password_change(home);
-
         ui::LoginWindow login;
         QSignalSpy unlocked(&login, &ui::LoginWindow::unlocked);
         type_and_unlock(login, QStringLiteral("second"));
-        QTest::keyClick(login.pwd, Qt::Key_Return); // left empty
+        for (const QString& answer : answers) {
+            QCOMPARE(unlocked.count(), 0);
+            QVERIFY(login.pwd->text().isEmpty());
+            type_and_unlock(login, answer);
+        }
         QCOMPARE(unlocked.count(), 1);
-        QCOMPARE(core::sync::conflict_copies(), std::vector<QString>{COPY});
+        QCOMPARE(int(core::sync::conflict_copies().size()), copies_left);
+        QCOMPARE(core::vault::Vault().load().size(), std::size_t(1 - copies_left));
     }
 };
 
