@@ -1,4 +1,3 @@
-#include "core/vault_digest.h"
 #include "core/conflict_names.h"
 #include "core/crash_points.h"
 #include "core/crypto.h"
@@ -6,6 +5,7 @@
 #include "core/json_fields.h"
 #include "core/store.h"
 #include "core/sync_merge.h"
+#include "core/vault_digest.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
 
@@ -27,8 +27,6 @@ std::string digest_of_file() {
     return json::to_utf8(_vault_hash(store::read_sealed(VAULT_FILE())));
 }
 
-// A pending digest left by a write whose promotion never came vouches for the entry file when
-// that write landed; it is made the committed one before a new pending digest takes its place.
 // The digests `settings` holds, committed and pending; false when one was edited into another
 // type, which then vouches for nothing.
 bool add_digests(const Json& settings, std::vector<std::string>& digests) {
@@ -46,6 +44,8 @@ bool add_digests(const Json& settings, std::vector<std::string>& digests) {
     return true;
 }
 
+// A pending digest left by a write whose promotion never came vouches for the entry file when
+// that write landed; it is made the committed one before a new pending digest takes its place.
 void settle_leftover(Json& settings) {
     const auto pending = settings.find(PENDING);
     if (pending == settings.end() || !pending->is_string() || !QFile::exists(VAULT_FILE()))

@@ -209,8 +209,8 @@ VerifyResult verify_master_password(const QString& password) {
 }
 
 // The windows ask for the theme again and again (the card's border step among them), so the
-// answer is kept and config.json parsed again only when the file on disk has changed. Nothing else is kept:
-// the lockout and password settings are always read afresh.
+// answer is kept and config.json parsed again only when the file on disk has changed. Nothing else is kept: the
+// lockout and password settings are always read afresh.
 QString get_theme() {
     struct Reading {
         QString path;

@@ -71,8 +71,7 @@ void Dashboard::_tick_auto_lock() {
         _lock_warned = true;
         const QString text = QStringLiteral("  Locking in %1s").arg(static_cast<int>(remaining));
         const bool red = remaining <= RED_SECONDS;
-        const QString& label_look =
-            red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER;
+        const QString& label_look = red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER;
         _lock_countdown_lbl->setText(text);
         set_look(_lock_countdown_lbl, label_look);
         _lock_countdown_lbl->show();

@@ -151,29 +151,25 @@ void Dashboard::_create_new_vault() {
 }
 
 void Dashboard::_import_vault() {
-    file_chooser::open_file(
-        this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
-            // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
-            auto shared = std::make_shared<ImportShared>();
-            const std::stop_source stop =
-                _workers.start([shared, path, vault = vault](std::stop_token token) {
-                    shared->result = vault.import_json(
-                        path, std::move(token), [&shared](std::size_t done, std::size_t total) {
-                            shared->percent.store(static_cast<int>(done * 100 / total));
-                        });
-                    shared->ended.store(true);
-                });
-            run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
-                const core::vault::ImportResult& result = shared->result;
-                tell(this, QStringLiteral("Import Complete"),
-                     result.error
-                         ? QStringLiteral("Import failed:\n") + *result.error
-                         : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
-                               .arg(result.imported)
-                               .arg(result.skipped),
-                     [this] { _refresh_vault(); });
+    file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
+        // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
+        auto shared = std::make_shared<ImportShared>();
+        const std::stop_source stop = _workers.start([shared, path, vault = vault](std::stop_token token) {
+            shared->result = vault.import_json(path, std::move(token), [&shared](std::size_t done, std::size_t total) {
+                shared->percent.store(static_cast<int>(done * 100 / total));
             });
+            shared->ended.store(true);
         });
+        run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
+            const core::vault::ImportResult& result = shared->result;
+            tell(this, QStringLiteral("Import Complete"),
+                 result.error ? QStringLiteral("Import failed:\n") + *result.error
+                              : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
+                                    .arg(result.imported)
+                                    .arg(result.skipped),
+                 [this] { _refresh_vault(); });
+        });
+    });
 }
 
 void Dashboard::_export_vault() {
