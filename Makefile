@@ -14,7 +14,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check install install-check \
-        mobile-check mobile-screenshots deb deb-check
+        mobile-check mobile-screenshots deb deb-check sync-check
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -95,6 +95,14 @@ package-check: configure
 	rm -rf "$$home"; \
 	[ $$status -eq 124 ] || { echo "package-check: the packaged program ended at once (status $$status)"; exit 1; }; \
 	echo "package-check: passed in $$(( $$(date +%s) - start )) s"
+
+# Two computers of one vault on a pair of real Syncthing instances of its own, linked over
+# 127.0.0.1 only (discovery, relays, NAT traversal, reporting and upgrades off): changes on both
+# sides while apart, then together again, and both must converge with no conflict copy left.
+sync-check: PACKAGES += syncthing python3
+sync-check: configure
+	cmake --build $(OUT) --target sync_peer -j $(JOBS)
+	python3 tools/sync_check/sync_check.py $(OUT)/tools/sync_check/sync_peer
 
 # `QuillVane --apk` with the system package installer and the Android build faked on PATH, then the
 # assembled mobile/ project built with this machine's Qt (its host preset) and the mobile

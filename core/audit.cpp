@@ -58,9 +58,16 @@ Json load() {
     // A log too large to read counts as damaged, the way its bad lines are.
     if (QFileInfo(path).size() > store::file_limit())
         return records;
-    const QList<QByteArray> lines = store::read_store_file(path).split('\n');
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const QByteArray line = it->trimmed();
+    Json oldest_first = parse_lines(store::read_store_file(path));
+    for (auto it = oldest_first.rbegin(); it != oldest_first.rend(); ++it)
+        records.push_back(std::move(*it));
+    return records;
+}
+
+Json parse_lines(const QByteArray& text) {
+    Json records = Json::array();
+    for (const QByteArray& raw : text.split('\n')) {
+        const QByteArray line = raw.trimmed();
         if (line.isEmpty())
             continue;
         try {

@@ -14,6 +14,8 @@ QString AUDIT_FILE();
 void log(const QString& action, const QString& detail = {});
 // Records newest first; lines that do not parse are skipped.
 Json load();
+// The records of the log's text, oldest first (file order); lines that do not parse are skipped.
+Json parse_lines(const QByteArray& text);
 void clear();
 
 } // namespace core::audit

@@ -2,7 +2,9 @@
 
 #include "core/store.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -10,6 +12,20 @@
 #endif
 
 namespace core::store {
+
+bool in_synced_folder() {
+    const QFileInfo dir(data_dir());
+    if (dir.isSymLink())
+        return true;
+    // The marks the tools leave at the top of what they sync, in the folder or above it.
+    QString at = dir.canonicalFilePath();
+    while (!at.isEmpty() && !QDir(at).isRoot()) {
+        if (QDir(at).exists(QStringLiteral(".stfolder")) || QDir(at).exists(QStringLiteral(".dropbox")))
+            return true;
+        at = QFileInfo(at).path();
+    }
+    return false;
+}
 
 #ifdef Q_OS_UNIX
 
@@ -44,7 +60,7 @@ bool plain_file_is_trusted(const QString& path) {
     struct stat dir {};
     return ::lstat(QFile::encodeName(path).constData(), &file) == 0 && S_ISREG(file.st_mode) &&
            ::stat(QFile::encodeName(data_dir()).constData(), &dir) == 0 && owned_and_closed(file) &&
-           owned_and_closed(dir) && is_in_data_dir(path);
+           owned_and_closed(dir) && is_in_data_dir(path) && !in_synced_folder();
 }
 
 #else
@@ -54,7 +70,7 @@ std::optional<QString> data_dir_refusal() {
 }
 
 bool plain_file_is_trusted(const QString& path) {
-    return is_in_data_dir(path);
+    return is_in_data_dir(path) && !in_synced_folder();
 }
 
 #endif

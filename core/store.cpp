@@ -48,17 +48,6 @@ Json parse_secret(QByteArray text, const QString& path) {
     }
 }
 
-// Plain JSON from an earlier version starts, after white space, with a bracket; a sealed
-// container never does.
-bool is_plain_json(const QByteArray& content) {
-    for (const char c : content) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
-            continue;
-        return c == '[' || c == '{';
-    }
-    return false;
-}
-
 // Plain JSON carries no proof of who wrote it, so it is read only where no one else could have.
 QByteArray trusted_plain(QByteArray content, const QString& path) {
     if (!plain_file_is_trusted(path))
@@ -69,6 +58,16 @@ QByteArray trusted_plain(QByteArray content, const QString& path) {
 }
 
 } // namespace
+
+bool is_plain_json(const QByteArray& content) {
+    // Plain JSON starts, after white space, with a bracket; a sealed container never does.
+    for (const char c : content) {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            continue;
+        return c == '[' || c == '{';
+    }
+    return false;
+}
 
 QString data_dir() {
     return QDir(QDir::homePath()).filePath(QStringLiteral(".quillvane"));

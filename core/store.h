@@ -48,6 +48,9 @@ std::optional<FileStamp> file_stamp(const QString& path);
 Json read_json_file(const QString& path);
 void write_json_file(const QString& path, const Json& value, int indent);
 
+// Whether the content of a sealed file is plain JSON from an earlier version.
+bool is_plain_json(const QByteArray& content);
+
 // Sealed files (vault.json, history.json, notes.json). Plain JSON from an earlier version is
 // read as such, even with no key held; everything else is opened with the held storage key.
 // write_sealed always seals (LF line breaks inside) and needs a held key.

@@ -1,8 +1,10 @@
+#include "core/conflict_names.h"
 #include "core/crash_points.h"
 #include "core/crypto.h"
 #include "core/folder_lock.h"
 #include "core/json_fields.h"
 #include "core/store.h"
+#include "core/sync_merge.h"
 #include "core/vault_digest.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
@@ -25,14 +27,36 @@ std::string digest_of_file() {
     return json::to_utf8(_vault_hash(store::read_sealed(VAULT_FILE())));
 }
 
+// The digests `settings` holds, committed and pending; false when one was edited into another
+// type, which then vouches for nothing.
+bool add_digests(const Json& settings, std::vector<std::string>& digests) {
+    if (!settings.is_object())
+        return false;
+    for (const char* key : {COMMITTED, PENDING}) {
+        const auto stored = settings.find(key);
+        if (stored == settings.end())
+            continue;
+        if (!stored->is_string())
+            return false;
+        if (!stored->get_ref<const std::string&>().empty())
+            digests.push_back(stored->get<std::string>());
+    }
+    return true;
+}
+
 // A pending digest left by a write whose promotion never came vouches for the entry file when
 // that write landed; it is made the committed one before a new pending digest takes its place.
 void settle_leftover(Json& settings) {
     const auto pending = settings.find(PENDING);
     if (pending == settings.end() || !pending->is_string() || !QFile::exists(VAULT_FILE()))
         return;
-    if (digest_of_file() == pending->get_ref<const std::string&>())
-        settings[COMMITTED] = *pending;
+    try {
+        if (digest_of_file() == pending->get_ref<const std::string&>())
+            settings[COMMITTED] = *pending;
+    } catch (const StoreError&) {
+        // An entry file the held key does not open (one a merge is about to seal again) vouches
+        // for no digest.
+    }
 }
 } // namespace
 
@@ -71,17 +95,19 @@ void update_integrity_hash(const Json& entries) {
 
 bool check_integrity() {
     try {
-        const Json settings = _load_config();
         std::vector<std::string> digests;
-        for (const char* key : {COMMITTED, PENDING}) {
-            const auto stored = settings.find(key);
-            if (stored == settings.end())
+        if (!add_digests(_load_config(), digests))
+            return false;
+        // Another computer of this vault wrote the entry file along with a config.json that its
+        // sync tool kept as a conflict copy: that copy vouches for the entries until the merge.
+        for (const QString& copy : sync::conflict_copies()) {
+            if (sync::conflict_base_name(copy) != QStringLiteral("config.json"))
                 continue;
-            // A digest edited into another type no longer vouches for anything.
-            if (!stored->is_string())
-                return false;
-            if (!stored->get_ref<const std::string&>().empty())
-                digests.push_back(stored->get<std::string>());
+            try {
+                add_digests(store::read_json_file(store::data_file(copy)), digests);
+            } catch (const StoreError&) {
+                // a damaged copy vouches for nothing
+            }
         }
         if (digests.empty() || !QFile::exists(VAULT_FILE()))
             return true;

@@ -6,7 +6,9 @@
 #include "core/folder_lock.h"
 #include "core/folder_trust.h"
 #include "core/password_change.h"
+#include "core/shared_settings.h"
 #include "core/store.h"
+#include "core/sync_merge.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +109,21 @@ Json _load_config() {
 }
 
 void _save_config(const Json& settings) {
+    // In a synced folder the settings this write changes carry the time, so a merge with another
+    // computer's copy knows which side changed them last. Elsewhere the file stays as it was.
+    Json stamped = settings;
+    if (store::in_synced_folder() && QFile::exists(CONFIG_FILE())) {
+        try {
+            shared_settings::stamp_changes(store::read_json_file(CONFIG_FILE()), stamped,
+                                           clock::now_seconds());
+        } catch (const StoreError&) {
+            shared_settings::stamp_changes(Json::object(), stamped, clock::now_seconds());
+        }
+    }
+    save_merged_config(stamped);
+}
+
+void save_merged_config(const Json& settings) {
     _ensure_dir();
     store::write_json_file(CONFIG_FILE(), settings, 4);
 }
@@ -141,10 +158,13 @@ void set_master_password(const QString& password) {
             QStringLiteral("The data folder holds files sealed under the present master password. "
                            "Unlock it, or wipe the vault to start again."));
     }
+    const QString old_salt = json::text(settings, "salt");
     settings["password_hash"] = json::to_utf8(hash);
     settings["salt"] = json::to_utf8(salt);
     settings["failed_attempts"] = 0;
     settings["lockout_until"] = 0;
+    if (store::in_synced_folder())
+        shared_settings::note_password_change(settings, old_salt, clock::now_seconds());
 
     if (store::has_storage_key()) {
         change_storage_key(settings, store::storage_key(), new_key);
@@ -156,6 +176,12 @@ void set_master_password(const QString& password) {
 
 VerifyResult verify_master_password(const QString& password) {
     store::require_trusted_data_dir();
+    // The password checked is the one changed last on any computer of a synced folder. A copy
+    // that cannot be merged stays for the merge after the unlock to report.
+    try {
+        sync::merge_settings_copies();
+    } catch (const StoreError&) {
+    }
     Json settings = _load_config();
     const double now = clock::now();
     const double lockout_until = number_setting(settings, "lockout_until");

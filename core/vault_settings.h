@@ -24,7 +24,10 @@ struct VerifyResult {
 void _ensure_dir();
 // The settings object; {} when the file is missing. StoreError when it does not parse or is no object.
 Json _load_config();
+// Stamps the user settings it changes (see shared_settings.h), then writes.
 void _save_config(const Json& settings);
+// Writes the settings as they are: a merge's result already carries the merged change times.
+void save_merged_config(const Json& settings);
 
 QString _hash_password(const QString& password, const QString& salt);
 bool has_master_password();

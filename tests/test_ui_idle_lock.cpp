@@ -181,6 +181,7 @@ private slots:
 
     void unreadable_settings_keep_the_last_idle_time() {
         Unlocked window;
+        QCoreApplication::processEvents(); // the window's first look at the data folder, as at an unlock
         window.tick_at(10);
         testing_support::StderrCapture errors;
         testing_support::put_raw_file(QStringLiteral("config.json"), QByteArray("{ not json"));

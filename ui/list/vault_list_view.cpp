@@ -48,10 +48,30 @@ VaultListView::VaultListView(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 void VaultListView::set_model(VaultListModel model) {
+    _take_model(std::move(model), {});
+    _relayout();
+}
+
+void VaultListView::set_model_keeping_view(VaultListModel model) {
+    std::vector<core::Json> open;
+    for (std::size_t g = 0; g < _expanded.size(); ++g)
+        if (_expanded[g])
+            open.push_back(_model.groups()[g].record.value("id", core::Json()));
+    const int scrolled = verticalScrollBar()->value();
+    _take_model(std::move(model), open);
+    _place();
+    verticalScrollBar()->setValue(scrolled);
+    _bind();
+}
+
+void VaultListView::_take_model(VaultListModel model, const std::vector<core::Json>& open_ids) {
     _model = std::move(model);
     _expanded.assign(_model.groups().size(), 0);
     _reveals.assign(_model.groups().size(), Reveal{});
-    _relayout();
+    for (std::size_t g = 0; g < _expanded.size(); ++g) {
+        const core::Json id = _model.groups()[g].record.value("id", core::Json());
+        _expanded[g] = std::find(open_ids.begin(), open_ids.end(), id) != open_ids.end() ? 1 : 0;
+    }
 }
 
 void VaultListView::_relayout() {

@@ -36,6 +36,9 @@ public:
 
     // Lists what `model` holds, every vault collapsed.
     void set_model(VaultListModel model);
+    // The same, keeping the vaults that were open (by id) and the scroll position: for a rebuild
+    // the user did not ask for (a change that came from another computer).
+    void set_model_keeping_view(VaultListModel model);
 
     const VaultListModel& model() const { return _model; }
     const ListLayout& places() const { return _layout; }
@@ -72,6 +75,8 @@ private:
         int generation = 0;
     };
 
+    // Takes `model`, the vaults named in `open_ids` open, the others collapsed.
+    void _take_model(VaultListModel model, const std::vector<core::Json>& open_ids);
     void _relayout();
     // Works out every place anew and sets the scroll bar's range; binds nothing.
     void _place();

@@ -3,6 +3,7 @@
 #include "app/shortcut.h"
 #include "core/error_report.h"
 #include "core/store_error.h"
+#include "core/sync_merge.h"
 #include "core/vault_settings.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/kit/action_guard.h"
@@ -222,6 +223,8 @@ void LoginWindow::show_error(const QString& message) {
 }
 
 LoginWindow::Outcome LoginWindow::_check(const QString& password) {
+    if (_asks_earlier)
+        return _merge_copies(password.isEmpty() ? std::nullopt : std::optional<QString>(password));
     if (password.isEmpty()) {
         _status->setText(QStringLiteral("Password cannot be empty."));
         return Outcome::Stay;
@@ -240,13 +243,32 @@ LoginWindow::Outcome LoginWindow::_check(const QString& password) {
                 }
                 const core::vault::VerifyResult result = core::vault::verify_master_password(password);
                 if (result.ok) {
-                    outcome = Outcome::Unlocked;
+                    outcome = _merge_copies(std::nullopt);
                     return;
                 }
                 _status->setText(result.message);
                 outcome = Outcome::Refused;
             });
     return outcome;
+}
+
+LoginWindow::Outcome LoginWindow::_merge_copies(const std::optional<QString>& earlier) {
+    core::sync::MergeReport report;
+    if (!guarded([this](const QString& message) { show_error(message); },
+                 [&] { report = core::sync::merge_conflict_copies(false, [&earlier] { return earlier; }); }))
+        return Outcome::Stay;
+    if (earlier && !report.refused.empty()) {
+        _status->setText(QStringLiteral("That is not the earlier master password."));
+        return Outcome::Refused;
+    }
+    if (!_asks_earlier && !report.waiting.empty()) {
+        _asks_earlier = true;
+        _status->setText(QStringLiteral("Changes from another computer need your earlier master password "
+                                        "(leave it empty to merge them later)."));
+        return Outcome::Refused;
+    }
+    _asks_earlier = false;
+    return Outcome::Unlocked;
 }
 
 void LoginWindow::_action() {

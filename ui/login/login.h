@@ -4,6 +4,7 @@
 
 #include <QIcon>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,8 @@ private:
     friend class LoginTestAccess;
 
     bool _first_run = false;
+    // Unlocked, and asking for the earlier master password a conflict copy is sealed under.
+    bool _asks_earlier = false;
     QIcon _icon;
     WindowDrag _drag{60}; // the 14 px margin and the 46 px title bar
     QWidget* _card = nullptr;
@@ -64,6 +67,8 @@ private:
     QLineEdit* _field(const QString& placeholder);
     QString _subtitle() const;
     enum class Outcome { Stay, Refused, Unlocked };
+    // Merges what other computers left; asks once for an earlier password a copy needs.
+    Outcome _merge_copies(const std::optional<QString>& earlier);
     // Runs the mode's checks and the store call; sets the status line for everything but success.
     Outcome _check(const QString& password);
     void _action();

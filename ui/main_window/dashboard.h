@@ -40,6 +40,7 @@ class NoteButton;
 class PowerBtn;
 class ScanIndicator;
 class StrengthMeter;
+class SyncWatch;
 class VaultActions;
 namespace list {
 class VaultListView;
@@ -175,6 +176,9 @@ private:
     QLineEdit* _search = nullptr;
     QLabel* _entry_count = nullptr;
     VaultActions* _vault_actions = nullptr;
+    SyncWatch* _sync_watch = nullptr;
+    // The next rebuild keeps the open vaults and the scroll position (a change from outside).
+    bool _keep_list_view = false;
 
     // Adds the search row, the vault action row and the scroll area to the right panel.
     void _build_vault_panel(QVBoxLayout* right_layout);

@@ -2,6 +2,7 @@
 // dialogs of the title bar, and the power button's integrity scan.
 #include "app/lock_events/lock_watch.h"
 #include "core/clock.h"
+#include "core/folder_trust.h"
 #include "core/store.h"
 #include "core/store_error.h"
 #include "core/vault_entries.h"
@@ -17,6 +18,7 @@
 #include "ui/look/card_border.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dashboard.h"
+#include "ui/main_window/sync_watch.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
@@ -156,7 +158,9 @@ void Dashboard::_run_scan() {
     // A key gone stale (the password changed in another window) is no tampering: the stale-key
     // handler locks the window instead. Other failures are left to the check itself.
     UserAction(ErrorDisplay()).run([] { core::store::check_key_is_current(); });
-    if (_locked)
+    // Files still arriving from another computer are judged once the folder has settled (the
+    // settled change scans again).
+    if (_locked || (core::store::in_synced_folder() && _sync_watch->settling()))
         return;
     if (!QFileInfo::exists(core::vault::VAULT_FILE())) {
         _scan_dot->set_status(QStringLiteral("ok"));

@@ -18,6 +18,7 @@
 #include "ui/list/vault_list_view.h"
 #include "ui/look/colours.h"
 #include "ui/look/styles/dashboard.h"
+#include "ui/main_window/sync_watch.h"
 #include "ui/main_window/vault_actions.h"
 
 #include <QHBoxLayout>
@@ -25,8 +26,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 namespace ui {
 
@@ -104,6 +107,20 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
     actions->addWidget(export_btn);
     right_layout->addLayout(actions);
 
+    // Changes from another computer of a synced folder: merged, told, listed where the list stood.
+    auto* sync_notice = new QLabel;
+    sync_notice->setWordWrap(true);
+    sync_notice->setStyleSheet(look::dashboard::SYNC_NOTICE);
+    right_layout->addWidget(sync_notice);
+    _sync_watch = new SyncWatch(this, sync_notice);
+    connect(_sync_watch, &SyncWatch::changed, this, [this] {
+        _keep_list_view = true;
+        _refresh_vault();
+        if (_scan_timer->isActive())
+            _run_scan();
+    });
+    QTimer::singleShot(0, _sync_watch, &SyncWatch::take_up); // what came in while it was locked
+
     // The list's rows and headers only ask; the panel's actions run the dialogs and the store
     // calls, and the list is read again once per change.
     vault_list = new list::VaultListView;
@@ -134,6 +151,7 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
 }
 
 void Dashboard::_refresh_vault() {
+    const bool keep_view = std::exchange(_keep_list_view, false);
     const QString query = _search->text().trimmed().toLower();
     // Every rebuild reads the stores afresh; an action a row asked for may be running this from
     // the row's own handler, which is safe since the list only binds its widgets anew. A failed rebuild
@@ -151,7 +169,10 @@ void Dashboard::_refresh_vault() {
     if (!read)
         return;
     _entry_count->setText(entry_count_text(model.count()));
-    vault_list->set_model(std::move(model));
+    if (keep_view)
+        vault_list->set_model_keeping_view(std::move(model));
+    else
+        vault_list->set_model(std::move(model));
 }
 
 void Dashboard::_create_new_vault() {

@@ -129,6 +129,10 @@ inline const QString SEARCH_FIELD =
 inline const QString ENTRY_COUNT =
     QStringLiteral("color:#6040a0;font-size:10px;font-weight:600;background:rgba(123,47,255,0.1);"
                    "border:1px solid rgba(123,47,255,0.25);border-radius:6px;padding:2px 9px;");
+// What came in from another computer of a synced vault.
+inline const QString SYNC_NOTICE =
+    QStringLiteral("color:#c084fc;font-size:11px;background:rgba(168,85,247,0.08);"
+                   "border:1px solid rgba(168,85,247,0.25);border-radius:7px;padding:4px 10px;");
 inline const QString NEW_VAULT_BUTTON =
     QStringLiteral("QPushButton{background:rgba(168,85,247,0.12);color:#c084fc;border:1px solid "
                    "rgba(168,85,247,0.3);"
