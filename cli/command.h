@@ -32,6 +32,7 @@ Command rm_command();
 Command generate_command();
 Command import_command();
 Command export_command();
+Command merge_command();
 
 const std::vector<Command>& all_commands();
 

@@ -69,7 +69,7 @@ std::optional<QByteArray> read_without_echo(const char* prompt) {
 }
 } // namespace
 
-QString SecretInput::_read(const char* prompt) const {
+std::optional<QString> SecretInput::_read_if_given(const char* prompt) const {
     std::optional<QByteArray> line;
     if (_from_stdin)
         line = read_line();
@@ -78,8 +78,15 @@ QString SecretInput::_read(const char* prompt) const {
     else
         refuse(QStringLiteral("Standard input is not a terminal: give the passwords with --password-stdin."));
     if (!line)
-        refuse(QStringLiteral("No password was given: the input ended."));
+        return std::nullopt;
     return take_text(*line);
+}
+
+QString SecretInput::_read(const char* prompt) const {
+    std::optional<QString> text = _read_if_given(prompt);
+    if (!text)
+        refuse(QStringLiteral("No password was given: the input ended."));
+    return *text;
 }
 
 QString SecretInput::master_password() const {
@@ -92,6 +99,14 @@ QString SecretInput::entry_password() const {
         refuse(QStringLiteral("The two passwords differ; nothing was changed."));
     if (password.isEmpty())
         refuse(QStringLiteral("The entry password cannot be empty."));
+    return password;
+}
+
+std::optional<QString> SecretInput::earlier_password() const {
+    std::optional<QString> password =
+        _read_if_given("Earlier master password (empty: leave the copy waiting): ");
+    if (password && password->isEmpty())
+        return std::nullopt;
     return password;
 }
 

@@ -2,6 +2,7 @@
 #include "core/entry_ids.h"
 #include "core/totp.h"
 #include "core/vault.h"
+#include "support/other_computer.h"
 #include "support/test_home.h"
 
 #include <QProcess>
@@ -381,6 +382,41 @@ private slots:
         QCOMPARE(core::json::text(entry, "url"), QStringLiteral("https://shop.example/"));
         QVERIFY(!entry.contains("totp"));
         QCOMPARE(core::json::text(entry, "password"), QStringLiteral("pw-shop-3"));
+    }
+
+    // What the other computer of a synced folder changed comes in by `merge`; --dry-run only tells.
+    void merge_takes_in_the_other_computers_changes() {
+        testing_support::TestHome home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral(".stfolder"))); // a folder Syncthing shares
+        set_master_password(MASTER);
+        Vault().save_entry("here.example", "ann", "pw-here");
+        testing_support::OtherComputer other;
+        other.change([] { Vault().save_entry("there.example", "bob", "pw-there"); });
+        const QString copy = testing_support::copy_name(QStringLiteral("vault.json"));
+        QVERIFY(testing_support::folder_files().contains(copy));
+        const QString notice =
+            QStringLiteral("Merged changes from another computer: 1 added, 0 changed, 0 deleted");
+
+        const auto merge = [&](const QStringList& options) {
+            return run_cli(home, QStringList{"merge", "--password-stdin"} << options, MASTER + '\n');
+        };
+        Ran ran = merge({"--dry-run"});
+        QCOMPARE(ran.status, 0);
+        QVERIFY2(ran.out.contains(notice), qPrintable(ran.out + ran.err));
+        QVERIFY(testing_support::folder_files().contains(copy));
+        QCOMPARE(Vault().load().size(), std::size_t{1});
+
+        ran = merge({});
+        QCOMPARE(ran.status, 0);
+        QVERIFY2(ran.out.contains(notice), qPrintable(ran.out + ran.err));
+        QVERIFY(!testing_support::folder_files().contains(copy));
+        QCOMPARE(Vault().load().size(), std::size_t{2});
+        QVERIFY(check_integrity());
+
+        ran = merge({});
+        QCOMPARE(ran.status, 0);
+        QCOMPARE(ran.out.trimmed(), QStringLiteral("No conflict copies to merge."));
+        QCOMPARE(run_cli(home, {"merge", "--password-stdin"}, "wrong\n").status, 2);
     }
 
     void export_then_import_round_trips() {
