@@ -170,6 +170,13 @@ private slots:
         QCOMPARE(testing_support::raw_file("import-pending.json"), damaged);
     }
 
+    void the_wipe_removes_the_journal_with_the_entries() {
+        Installation installation;
+        QCOMPARE(import_stopped(1, CRASH), Told::nothing);
+        vault::wipe_all();
+        QVERIFY(!journal_exists());
+    }
+
     void a_password_change_keeps_the_journal_readable() {
         const QStringList after = seen_after_a_whole_import();
         Installation installation;
