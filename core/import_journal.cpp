@@ -108,13 +108,15 @@ Json journal_of(const ImportAdditions& additions) {
 
 // The additions a journal holds; StoreError when it is not what commit_import writes.
 ImportAdditions additions_of(const Json& journal) {
+    const StoreError not_an_import(
+        QStringLiteral("import-pending.json does not hold an interrupted import."));
     const auto list = [&](const char* key) {
         const auto found = journal.is_object() ? journal.find(key) : journal.end();
         if (found == journal.end() || !found->is_array())
-            throw StoreError(QStringLiteral("import-pending.json does not hold an interrupted import."));
+            throw not_an_import;
         for (const Json& item : *found)
             if (!item.is_object() || !item.contains("id") || !item["id"].is_string())
-                throw StoreError(QStringLiteral("import-pending.json does not hold an interrupted import."));
+                throw not_an_import;
         return *found;
     };
     return {list(VAULTS), list(NOTES), list(ENTRIES)};
