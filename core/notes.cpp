@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/deletions.h"
 #include "core/folder_lock.h"
+#include "core/import_journal.h"
 #include "core/json_fields.h"
 #include "core/store.h"
 
@@ -95,6 +96,7 @@ void delete_note(const QString& note_id) {
 }
 
 Json _load() {
+    vault::finish_interrupted_import();
     return read_notes().value_or(Json::array());
 }
 

@@ -3,6 +3,7 @@
 #include "core/crash_points.h"
 #include "core/deletions.h"
 #include "core/folder_lock.h"
+#include "core/import_journal.h"
 #include "core/notes.h"
 #include "core/store.h"
 #include "core/vault_settings.h"
@@ -17,8 +18,9 @@ namespace core::vault {
 
 namespace {
 
-std::array<QString, 4> sealed_files() {
-    return {VAULT_FILE(), HISTORY_FILE(), notes::NOTES_FILE(), deletions::DELETED_FILE()};
+std::array<QString, 5> sealed_files() {
+    return {VAULT_FILE(), HISTORY_FILE(), notes::NOTES_FILE(), deletions::DELETED_FILE(),
+            IMPORT_JOURNAL_FILE()};
 }
 
 QString name_of(const QString& path) {

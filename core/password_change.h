@@ -17,7 +17,8 @@ void change_storage_key(const Json& settings, const crypto::Key& old_key, const 
 // a side file that opens under `key` takes its file's place, one that does not is removed.
 void finish_interrupted_change(const crypto::Key& key);
 
-// Whether a sealed file (vault.json, history.json, notes.json, deleted.json) exists.
+// Whether a sealed file (vault.json, history.json, notes.json, deleted.json, import-pending.json)
+// exists.
 bool sealed_files_exist();
 
 } // namespace core::vault

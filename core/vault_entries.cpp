@@ -4,6 +4,7 @@
 #include "core/deletions.h"
 #include "core/entry_ids.h"
 #include "core/folder_lock.h"
+#include "core/import_journal.h"
 #include "core/json_fields.h"
 #include "core/store.h"
 #include "core/store_lists.h"
@@ -19,6 +20,7 @@ const QString ARROW_TO_VAULT = QStringLiteral(" \u2192 vault:");
 
 // Every element must be an object: the actions edit them in place.
 Json read_entries() {
+    finish_interrupted_import(); // vaults and notes of an interrupted import may stand without its entries
     Json entries = store::read_sealed_list(VAULT_FILE());
     for (const auto& entry : entries)
         if (!entry.is_object())

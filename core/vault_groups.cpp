@@ -5,6 +5,7 @@
 #include "core/deletions.h"
 #include "core/entry_ids.h"
 #include "core/folder_lock.h"
+#include "core/import_journal.h"
 #include "core/json_fields.h"
 #include "core/store.h"
 #include "core/store_lists.h"
@@ -50,6 +51,7 @@ const QStringList& DEFAULT_AVATARS() {
 }
 
 Json _load_groups() {
+    finish_interrupted_import(); // an interrupted import may have made vaults whose entries wait
     return store::read_json_list(VAULTGROUPS_FILE());
 }
 

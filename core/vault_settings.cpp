@@ -3,8 +3,10 @@
 #include "core/clock.h"
 #include "core/crypto.h"
 #include "core/deletions.h"
+#include "core/error_report.h"
 #include "core/folder_lock.h"
 #include "core/folder_trust.h"
+#include "core/import_journal.h"
 #include "core/password_change.h"
 #include "core/shared_settings.h"
 #include "core/store.h"
@@ -208,6 +210,8 @@ VerifyResult verify_master_password(const QString& password) {
         const crypto::Key key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
         store::hold_storage_key(key, salt);
         finish_interrupted_change(key);
+        if (const auto problem = finish_interrupted_import())
+            report_error(*problem);
         return {true, QString(), 0};
     }
 
@@ -289,9 +293,9 @@ void wipe_all() {
     if (!QFileInfo(store::data_dir()).isDir())
         return;
     const store::FolderLock lock;
-    // The deletion record goes with the entries it speaks of.
-    for (const QString& path :
-         {VAULT_FILE(), deletions::DELETED_FILE(), VAULTGROUPS_FILE(), CONFIG_FILE(), HISTORY_FILE()}) {
+    // The deletion record and an interrupted import go with the entries they speak of.
+    for (const QString& path : {VAULT_FILE(), deletions::DELETED_FILE(), IMPORT_JOURNAL_FILE(),
+                                VAULTGROUPS_FILE(), CONFIG_FILE(), HISTORY_FILE()}) {
         QFile file(path);
         if (file.exists() && !file.remove())
             throw StoreError(

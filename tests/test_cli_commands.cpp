@@ -3,6 +3,7 @@
 #include "core/totp.h"
 #include "core/vault.h"
 #include "support/other_computer.h"
+#include "support/store_files.h"
 #include "support/test_home.h"
 
 #include <QProcess>
@@ -113,6 +114,20 @@ QByteArray on_terminal(const testing_support::TestHome& home, const char* comman
     return shown;
 }
 
+QString fixture(const char* name) {
+    return QStringLiteral(QUILLVANE_TEST_DATA_DIR "/import/") + QLatin1String(name);
+}
+
+// The bytes of the three files an import writes, and whether an import is left pending.
+QList<QByteArray> import_files() {
+    QList<QByteArray> bytes;
+    for (const char* name : {"vaultgroups.json", "notes.json", "vault.json", "import-pending.json"}) {
+        QFile file(core::store::data_file(QLatin1String(name)));
+        bytes << (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)"));
+    }
+    return bytes;
+}
+
 QStringList lines_of(const QString& text) {
     return text.split(u'\n', Qt::SkipEmptyParts);
 }
@@ -173,8 +188,15 @@ private slots:
         QTest::newRow("no totp") << QStringList{"show", "mail.example", "--user",
                                                 "bob",  "--totp",       "--password-stdin"}
                                  << QStringLiteral("This entry has no one-time code secret.");
-        QTest::newRow("csv export") << QStringList{"export", "out.csv", "--format", "csv", "--password-stdin"}
-                                    << QStringLiteral("The format csv is not available yet");
+        QTest::newRow("unknown export format")
+            << QStringList{"export", "out.xml", "--format", "xml", "--password-stdin"}
+            << QStringLiteral("No export format is named xml;");
+        QTest::newRow("unknown import format")
+            << QStringList{"import", fixture("chrome.csv"), "--format", "Opera CSV", "--password-stdin"}
+            << QStringLiteral("No import format is named Opera CSV;");
+        QTest::newRow("import format that does not match")
+            << QStringList{"import", fixture("chrome.csv"), "--format", "keepassxc-csv", "--password-stdin"}
+            << QStringLiteral("Import failed: ");
         QTest::newRow("no terminal") << QStringList{"ls"}
                                      << QStringLiteral(
                                             "Standard input is not a terminal: give the passwords with "
@@ -428,10 +450,94 @@ private slots:
         QVERIFY(QFile::exists(file));
         ran = installation.run({"import", file});
         QCOMPARE(ran.status, 0);
-        QCOMPARE(ran.out, QStringLiteral("Imported 0 entries.\nSkipped 3 (duplicates or invalid).\n"));
+        QCOMPARE(ran.out, QStringLiteral("Format: QuillVane JSON\nLogins added: 0\nSecure notes added: 0\n"
+                                         "Skipped: 3 (3 already here with the same site and user name)\n"));
         ran = installation.run({"import", installation.home.path() + QStringLiteral("/missing.json")});
         QCOMPARE(ran.status, 1);
         QVERIFY2(ran.err.startsWith(QStringLiteral("Import failed: ")), qPrintable(ran.err));
+    }
+
+    void foreign_file_imports_once() {
+        const Installation installation;
+        const std::size_t before = Vault().load().size();
+        Ran ran = installation.run({"import", fixture("keepassxc.csv"), "--format", "KeePassXC CSV"});
+        QCOMPARE(ran.status, 0);
+        QCOMPARE(ran.out, QStringLiteral("Format: KeePassXC CSV\nLogins added: 2\nSecure notes added: 0\n"
+                                         "Skipped: 1 (1 in the recycle bin)\nVaults made: Work / Email\n"));
+        QVERIFY2(!ran.out.contains(QStringLiteral("m@il")), qPrintable(ran.out));
+        QCOMPARE(Vault().load().size(), before + 2);
+        const QList<QByteArray> files = import_files();
+        ran = installation.run({"import", fixture("keepassxc.csv")});
+        QCOMPARE(ran.status, 0);
+        QVERIFY2(ran.out.contains(QStringLiteral("\nLogins added: 0\n")), qPrintable(ran.out));
+        QVERIFY2(
+            ran.out.contains(QStringLiteral("2 already here with the same site, user name and password")),
+            qPrintable(ran.out));
+        QVERIFY2(!ran.out.contains(QStringLiteral("Vaults made")), qPrintable(ran.out));
+        QCOMPARE(import_files(), files);
+    }
+
+    void dry_run_counts_and_writes_nothing() {
+        const Installation installation;
+        const QList<QByteArray> files = import_files();
+        const Ran ran = installation.run({"import", fixture("lastpass.csv"), "--dry-run"});
+        QCOMPARE(ran.status, 0);
+        QCOMPARE(ran.out, QStringLiteral("Format: LastPass CSV\nLogins to add: 1\nSecure notes to add: 1\n"
+                                         "Skipped: 0\nVaults to make: Personal\n"));
+        QCOMPARE(import_files(), files);
+    }
+
+    void a_bad_file_tells_its_line_and_writes_nothing() {
+        const Installation installation;
+        const QString file = installation.home.path() + QStringLiteral("/bad.csv");
+        testing_support::write_raw(file, "name,url,username,password\na,b,c,d\n\"e,f\nmore\n");
+        const QList<QByteArray> files = import_files();
+        const Ran ran = installation.run({"import", file});
+        QCOMPARE(ran.status, 1);
+        QCOMPARE(ran.err, QStringLiteral("Import failed: Line 3: a quoted field is not closed\n"));
+        QVERIFY(ran.out.isEmpty());
+        QCOMPARE(import_files(), files);
+    }
+
+    void csv_export_round_trips_through_import_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("csv") << "csv"
+                             << "KeePassXC CSV";
+        QTest::newRow("bitwarden-csv") << "bitwarden-csv"
+                                       << "Bitwarden CSV";
+    }
+    void csv_export_round_trips_through_import() {
+        QFETCH(QString, format);
+        QFETCH(QString, found);
+        const QString file = QDir::temp().filePath(QStringLiteral("quillvane_cli_export_test.csv"));
+        QFile::remove(file);
+        Json exported;
+        {
+            const Installation installation;
+            exported = Vault().load();
+            const Ran ran = installation.run({"export", file, "--format", format});
+            QCOMPARE(ran.status, 0);
+            QVERIFY(ran.out.isEmpty());
+            QVERIFY2(ran.err.contains(QStringLiteral("not encrypted")), qPrintable(ran.err));
+            QCOMPARE(QFile(file).permissions() &
+                         ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                     QFile::Permissions());
+        }
+        testing_support::TestHome other;
+        set_master_password(MASTER);
+        const Ran ran = run_cli(other, {"import", file, "--password-stdin"}, MASTER + '\n');
+        QFile::remove(file);
+        QCOMPARE(ran.status, 0);
+        QVERIFY2(ran.out.startsWith(QStringLiteral("Format: %1\nLogins added: 3\n").arg(found)),
+                 qPrintable(ran.out));
+        const Json imported = Vault().load();
+        QCOMPARE(imported.size(), exported.size());
+        for (std::size_t i = 0; i < exported.size(); ++i)
+            for (const char* key : {"site", "username", "password", "totp"})
+                QCOMPARE(core::json::text(imported[i], key), core::json::text(exported[i], key));
+        QCOMPARE(core::json::text(get_group_by_id(core::json::text(imported[0], "vault_id")).value(), "name"),
+                 QStringLiteral("Work"));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/formats/csv_reader.h"
 #include "core/formats/import_plan.h"
 #include "core/formats/import_reader.h"
+#include "core/import_journal.h"
 #include "core/notes.h"
 #include "core/vault.h"
 #include "support/store_files.h"
@@ -359,15 +360,16 @@ private slots:
         const QByteArray groups = testing_support::raw_file("vaultgroups.json");
         const QByteArray entries = testing_support::raw_file("vault.json");
         const ImportPlan plan = plan_import(fixture("keepass.xml"));
-        // The vaults' file lands (its own sync and its folder's), the next sync fails.
+        // The journal and the vaults' file land (each its own sync and its folder's), the next sync fails.
         static int syncs;
         syncs = 0;
-        core::store::set_sync_function([](int fd) { return ++syncs == 3 ? -1 : ::fsync(fd); });
+        core::store::set_sync_function([](int fd) { return ++syncs == 5 ? -1 : ::fsync(fd); });
         const QString error = error_of([&] { apply_import(plan); });
         core::store::set_sync_function(nullptr);
         QVERIFY(!error.isEmpty());
         QCOMPARE(testing_support::raw_file("vaultgroups.json"), groups);
         QCOMPARE(testing_support::raw_file("vault.json"), entries);
+        QVERIFY(!QFile::exists(core::vault::IMPORT_JOURNAL_FILE()));
     }
 
     void own_export_keeps_everything_between_installations() {

@@ -48,9 +48,8 @@ ImportPlan plan_import(const QString& path, const QString& format = {}, std::sto
                        const ProgressFn& progress = {});
 
 // Under the folder lock, compares the plan's file with the store as it is now and writes the new
-// vaults, notes and entries together; a failure on the way puts back what was written before it.
-// The entries go last: a crash before them leaves at most new vaults and notes, which importing
-// the file again finds and completes.
+// vaults, notes and entries with one commit point (see import_journal.h): a crash at any step
+// leaves the store as it was or with the whole import, and a failure writes nothing.
 // Nothing is written when `stop` is requested. What was written; empty when stopped.
 std::optional<ImportPreview> apply_import(const ImportPlan& plan, std::stop_token stop = {},
                                           const ProgressFn& progress = {});
