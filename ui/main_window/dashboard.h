@@ -2,10 +2,10 @@
 
 #include "core/password_generator.h"
 #include "core/vault_entries.h"
-#include "ui/look/kept_setting.h"
 #include "ui/kit/key_workers.h"
-#include "ui/look/theme.h"
 #include "ui/kit/window_drag.h"
+#include "ui/look/kept_setting.h"
+#include "ui/look/theme.h"
 
 #include <QIcon>
 #include <QString>
@@ -106,6 +106,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
