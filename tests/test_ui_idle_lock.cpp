@@ -1,3 +1,4 @@
+#include "app/update_check.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
@@ -5,18 +6,18 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/kit/frame_clock.h"
-#include "app/update_check.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/widgets/lock_button.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -172,6 +173,18 @@ private slots:
         Unlocked window(0);
         QSignalSpy locked(window.dash.data(), &Dashboard::locked);
         QTest::keyClick(Access::search(*window.dash), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(locked.count(), 1);
+        QVERIFY(Access::locked(*window.dash));
+    }
+
+    // The title bar's lock button takes the same path.
+    void lock_button_locks() {
+        Unlocked window(0);
+        QSignalSpy locked(window.dash.data(), &Dashboard::locked);
+        auto* button = window.dash->findChild<ui::LockButton*>();
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Lock"));
+        QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(locked.count(), 1);
         QVERIFY(Access::locked(*window.dash));
     }
