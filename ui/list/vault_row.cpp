@@ -1,14 +1,14 @@
 #include "ui/list/vault_row.h"
 
-#include "ui/kit/action_guard.h"
-#include "ui/kit/clipboard.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/message_dialog.h"
-#include "ui/kit/entry_action.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/clipboard.h"
+#include "ui/kit/dialog_run.h"
+#include "ui/kit/entry_action.h"
 #include "ui/list/focus_mark.h"
 #include "ui/list/site_swatch.h"
 #include "ui/look/colour.h"
@@ -104,11 +104,12 @@ VaultRow::VaultRow(int index, const core::Json& entry, const core::vault::Vault&
     bind(index, entry);
 }
 
-void VaultRow::bind(int index, const core::Json& entry) {
-    if (index == _index && entry == _entry)
+void VaultRow::bind(int index, const core::Json& entry, const QString& vault_caption) {
+    if (index == _index && entry == _entry && vault_caption == _vault_caption)
         return;
     _index = index;
     _entry = entry;
+    _vault_caption = vault_caption;
     if (_open) {
         _open = false;
         _chev->setText(QStringLiteral("\u203a"));
@@ -128,11 +129,15 @@ void VaultRow::bind(int index, const core::Json& entry) {
     }
     _site_lbl->setText(_site);
     const QString user = text(_entry, "username");
-    _user_lbl->setText(user.isEmpty() ? QStringLiteral("\u2014") : user);
+    _user_lbl->setText(
+        (user.isEmpty() ? QStringLiteral("\u2014") : user) +
+        (_vault_caption.isEmpty() ? QString() : QStringLiteral("  \u00b7  ") + _vault_caption));
 }
 
 QString VaultRow::accessible_text() const {
-    return _site + QStringLiteral(", ") + _user_lbl->text();
+    const QString user = text(_entry, "username");
+    return _site + QStringLiteral(", ") + (user.isEmpty() ? QStringLiteral("\u2014") : user) +
+           (_vault_caption.isEmpty() ? QString() : QStringLiteral(", in ") + _vault_caption);
 }
 
 void VaultRow::set_focus_mark(bool on) {
@@ -302,7 +307,8 @@ void VaultRow::paintEvent(QPaintEvent* event) {
 bool VaultRow::_still_as_shown() {
     const ErrorDisplay report = in_box(window());
     bool same = false;
-    guarded(report, [&] { same = entry_action_done(report, _vault.find_entry(text(_entry, "id"), _entry).outcome); });
+    guarded(report,
+            [&] { same = entry_action_done(report, _vault.find_entry(text(_entry, "id"), _entry).outcome); });
     if (!same) // read again once this row's own handler is done: the list may rebind the row
         QTimer::singleShot(0, window(), [refresh = _refresh] { refresh(); });
     return same;
@@ -325,28 +331,28 @@ void VaultRow::_copy() {
 
 void VaultRow::_edit() {
     auto* dialog = new EditEntryDialog(_entry, this);
-    run_dialog_if_accepted(dialog, [dialog, shown = _entry, vault = &_vault, refresh = _refresh,
-                                    report = in_box(window())] {
-        const EditEntryDialog::Values values = dialog->get_values();
-        if (guarded(report, [&] {
-                entry_action_done(report, vault->update_entry(text(shown, "id"), shown, values.site,
-                                                              values.username, values.password));
-            }))
-            refresh();
-    });
+    run_dialog_if_accepted(
+        dialog, [dialog, shown = _entry, vault = &_vault, refresh = _refresh, report = in_box(window())] {
+            const EditEntryDialog::Values values = dialog->get_values();
+            if (guarded(report, [&] {
+                    entry_action_done(report, vault->update_entry(text(shown, "id"), shown, values.site,
+                                                                  values.username, values.password));
+                }))
+                refresh();
+        });
 }
 
 void VaultRow::_move() {
-    guarded(in_box(window()), [this] {
-        run_dialog_if_accepted(new MoveVaultDialog(_entry, _vault, this), _refresh);
-    });
+    guarded(in_box(window()),
+            [this] { run_dialog_if_accepted(new MoveVaultDialog(_entry, _vault, this), _refresh); });
 }
 
 void VaultRow::_delete() {
     const QString question = QStringLiteral("Delete '%1' from vault?").arg(text(_entry, "site"));
     ask(this, QStringLiteral("Delete Entry"), question, QStringLiteral("Yes"),
         [shown = _entry, vault = &_vault, refresh = _refresh, report = in_box(window())] {
-            if (guarded(report, [&] { entry_action_done(report, vault->delete_entry(text(shown, "id"), shown)); }))
+            if (guarded(report,
+                        [&] { entry_action_done(report, vault->delete_entry(text(shown, "id"), shown)); }))
                 refresh();
         });
 }

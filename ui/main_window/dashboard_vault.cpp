@@ -3,12 +3,12 @@
 
 #include "core/audit.h"
 #include "core/vault_groups.h"
-#include "ui/kit/action_guard.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/import_progress_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/kit/key_filter.h"
 #include "ui/list/vault_list_model.h"
@@ -114,7 +114,7 @@ void Dashboard::_refresh_vault() {
         core::Json entries = vault.load();
         const core::Json groups = core::vault::get_all_groups();
         model = query.isEmpty() ? list::VaultListModel::grouped(std::move(entries), groups)
-                                : list::VaultListModel::searched(std::move(entries), query);
+                                : list::VaultListModel::searched(std::move(entries), groups, query);
     });
     if (!read)
         return;
@@ -130,25 +130,29 @@ void Dashboard::_create_new_vault() {
 }
 
 void Dashboard::_import_vault() {
-    file_chooser::open_file(this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
-        // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
-        auto shared = std::make_shared<ImportShared>();
-        const std::stop_source stop = _workers.start([shared, path, vault = vault](std::stop_token token) {
-            shared->result = vault.import_json(path, std::move(token), [&shared](std::size_t done, std::size_t total) {
-                shared->percent.store(static_cast<int>(done * 100 / total));
+    file_chooser::open_file(
+        this, QStringLiteral("Import Vault"), QString(), JSON_FILTER, [this](const QString& path) {
+            // The import runs on a worker, so the window keeps turning; the lock stops and joins it.
+            auto shared = std::make_shared<ImportShared>();
+            const std::stop_source stop =
+                _workers.start([shared, path, vault = vault](std::stop_token token) {
+                    shared->result = vault.import_json(
+                        path, std::move(token), [&shared](std::size_t done, std::size_t total) {
+                            shared->percent.store(static_cast<int>(done * 100 / total));
+                        });
+                    shared->ended.store(true);
+                });
+            run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
+                const core::vault::ImportResult& result = shared->result;
+                tell(this, QStringLiteral("Import Complete"),
+                     result.error
+                         ? QStringLiteral("Import failed:\n") + *result.error
+                         : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
+                               .arg(result.imported)
+                               .arg(result.skipped),
+                     [this] { _refresh_vault(); });
             });
-            shared->ended.store(true);
         });
-        run_dialog_if_accepted(new ImportProgressDialog(this, shared, stop), [this, shared] {
-            const core::vault::ImportResult& result = shared->result;
-            tell(this, QStringLiteral("Import Complete"),
-                 result.error ? QStringLiteral("Import failed:\n") + *result.error
-                              : QStringLiteral("Imported %1 entries.\nSkipped %2 (duplicates or invalid).")
-                                    .arg(result.imported)
-                                    .arg(result.skipped),
-                 [this] { _refresh_vault(); });
-        });
-    });
 }
 
 void Dashboard::_export_vault() {
@@ -156,8 +160,9 @@ void Dashboard::_export_vault() {
         this, QStringLiteral("Export Vault"), QStringLiteral("QuillVane_backup.json"), JSON_FILTER,
         [this](const QString& path) {
             ask(this, QStringLiteral("Export"),
-                QStringLiteral("The export file is not encrypted: anyone who can read it sees every password. "
-                               "Export anyway?"),
+                QStringLiteral(
+                    "The export file is not encrypted: anyone who can read it sees every password. "
+                    "Export anyway?"),
                 QStringLiteral("Export"), [this, path] {
                     QString failure;
                     tell(this, QStringLiteral("Export"),
