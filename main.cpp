@@ -25,6 +25,8 @@ int launch_app(int argc, char** argv) {
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication application(argc, argv);
     QApplication::setApplicationName(app::APP_NAME);
+    // Names the folder of the per-computer settings (where the windows stand) in ~/.config.
+    QApplication::setOrganizationName(app::APP_NAME);
     // Set after construction so that a -style option on the command line does not win.
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QIcon icon = app::get_icon();
