@@ -48,7 +48,7 @@ bench: build
 screenshots: build
 	@for t in $(OUT)/tools/shot_*; do \
 	  [ -f "$$t" ] && [ -x "$$t" ] || continue; \
-	  QT_QPA_PLATFORM=offscreen "$$t" docs/screenshots || exit 1; \
+	  QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen_screen.json "$$t" docs/screenshots || exit 1; \
 	done
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
