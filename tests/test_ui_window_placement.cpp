@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -116,6 +118,27 @@ private slots:
         QCOMPARE(list->height(), list_height + 240);
         QVERIFY(qAbs(double(panels[0]->width()) / panels[1]->width() - ratio) < 0.01);
         QVERIFY(panels[0]->width() > 240);
+    }
+
+    // A screen shorter than the designed window (a 1080-pixel one at scale 2, say): the generator
+    // panel scrolls, its controls keep their heights.
+    void a_short_window_scrolls_the_generator_panel() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        Dashboard dash;
+        dash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dash));
+        auto* scroll = dash.findChild<QScrollArea*>(QStringLiteral("generatorScroll"));
+        QVERIFY(scroll);
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        auto* panel = dash.findChildren<QFrame*>(QStringLiteral("panel")).first();
+        const int needed = panel->minimumSizeHint().height();
+        dash.setMinimumSize(920, 400);
+        dash.resize(920, 460);
+        QApplication::processEvents();
+        QCOMPARE(dash.height(), 460);
+        QVERIFY(panel->height() >= needed);
+        QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
     }
 
     void edges_resize_the_window_by_hand_data() {

@@ -25,6 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -184,8 +185,20 @@ QWidget* Dashboard::_build_body() {
     right->addLayout(_build_button_grid());
     _build_vault_panel(right);
 
+    // On a screen shorter than the designed window (a large scale, say) the generator panel scrolls
+    // rather than squeezing its controls into each other.
+    auto* left_scroll = new QScrollArea;
+    left_scroll->setObjectName(QStringLiteral("generatorScroll"));
+    left_scroll->setFrameShape(QFrame::NoFrame);
+    left_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left_scroll->setWidgetResizable(true);
+    left_scroll->setWidget(_left_panel);
+    left_scroll->viewport()->setAutoFillBackground(false);
+    left_scroll->setMinimumWidth(LEFT_PANEL_WIDTH);
+    // Not a Tab stop of its own: Tab reaches the controls inside, and the area follows the focus.
+    left_scroll->setFocusPolicy(Qt::NoFocus);
     // A grown window widens both panels in their designed proportions.
-    row->addWidget(_left_panel, LEFT_PANEL_WIDTH);
+    row->addWidget(left_scroll, LEFT_PANEL_WIDTH);
     row->addWidget(_right_panel, RIGHT_PANEL_WIDTH);
     return body;
 }
