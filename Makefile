@@ -6,7 +6,7 @@ CMAKE_FLAGS ?=
 # Debian packages the build, the tests, the benchmarks, the mobile check and the screenshots need
 # (dbus-daemon: the lock-event tests run private buses of their own).
 PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
-            qt6-base-dev qt6-base-dev-tools libgl-dev \
+            qt6-base-dev qt6-base-dev-tools libgl-dev libx11-dev \
             libssl-dev libargon2-dev nlohmann-json3-dev libbenchmark-dev \
             fonts-dejavu-core fonts-noto-color-emoji strace xvfb xauth xdotool openbox imagemagick openssl \
             dbus-daemon
@@ -48,7 +48,7 @@ bench: build
 screenshots: build
 	@for t in $(OUT)/tools/shot_*; do \
 	  [ -f "$$t" ] && [ -x "$$t" ] || continue; \
-	  QT_QPA_PLATFORM=offscreen "$$t" docs/screenshots || exit 1; \
+	  QT_QPA_PLATFORM=offscreen:configfile=tests/support/offscreen_screen.json "$$t" docs/screenshots || exit 1; \
 	done
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer.

@@ -29,6 +29,8 @@ int launch_app(int argc, char** argv) {
     QApplication::setApplicationName(app::APP_NAME);
     // Lets a dock or task bar match the windows to the desktop entry.
     QGuiApplication::setDesktopFileName(app::DESKTOP_ID);
+    // Names the folder of the per-computer settings (where the windows stand) in ~/.config.
+    QApplication::setOrganizationName(app::APP_NAME);
     // Set after construction so that a -style option on the command line does not win.
     QApplication::setStyle(QStringLiteral("Fusion"));
     const QIcon icon = app::get_icon();

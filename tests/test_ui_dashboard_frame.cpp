@@ -3,10 +3,10 @@
 #include "support/e2e_steps.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/look/card_border.h"
 #include "ui/look/colours.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/glow_card.h"
 
 #include <QApplication>
@@ -75,9 +75,10 @@ private slots:
 void TestDashboardFrame::construction_builds_the_frame() {
     UnlockedHome home;
     Dashboard dash;
+    // The designed size is the default and the least; the window grows from there.
     QCOMPARE(dash.size(), QSize(920, 660));
     QCOMPARE(dash.minimumSize(), QSize(920, 660));
-    QCOMPARE(dash.maximumSize(), QSize(920, 660));
+    QCOMPARE(dash.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     QVERIFY(dash.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(dash.testAttribute(Qt::WA_TranslucentBackground));
     QCOMPARE(dash.windowTitle(), QStringLiteral("QuillVane"));
@@ -86,7 +87,7 @@ void TestDashboardFrame::construction_builds_the_frame() {
     QVERIFY(dash.findChild<QWidget*>(QStringLiteral("dashBody")));
     const auto panels = dash.findChildren<QFrame*>(QStringLiteral("panel"));
     QCOMPARE(panels.size(), 2);
-    QCOMPARE(panels[0]->maximumWidth(), 240);
+    QCOMPARE(panels[0]->minimumWidth(), 240);
 
     QCOMPARE(DashboardTestAccess::auto_lock_timer(dash)->interval(), 1000);
     QVERIFY(DashboardTestAccess::auto_lock_timer(dash)->isActive());

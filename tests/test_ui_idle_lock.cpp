@@ -10,6 +10,7 @@
 #include "ui/kit/frame_clock.h"
 #include "ui/kit/settings.h"
 #include "ui/main_window/dashboard.h"
+#include "ui/widgets/lock_button.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
 
@@ -175,6 +176,18 @@ private slots:
         Unlocked window(0);
         QSignalSpy locked(window.dash.data(), &Dashboard::locked);
         QTest::keyClick(Access::search(*window.dash), Qt::Key_L, Qt::ControlModifier);
+        QCOMPARE(locked.count(), 1);
+        QVERIFY(Access::locked(*window.dash));
+    }
+
+    // The title bar's lock button takes the same path.
+    void lock_button_locks() {
+        Unlocked window(0);
+        QSignalSpy locked(window.dash.data(), &Dashboard::locked);
+        auto* button = window.dash->findChild<ui::LockButton*>();
+        QVERIFY(button);
+        QCOMPARE(button->accessibleName(), QStringLiteral("Lock"));
+        QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(locked.count(), 1);
         QVERIFY(Access::locked(*window.dash));
     }

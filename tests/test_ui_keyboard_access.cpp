@@ -5,15 +5,16 @@
 #include "core/vault_settings.h"
 #include "support/modal_answer.h"
 #include "support/test_home.h"
-#include "ui/widgets/accessible_controls.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/kit/keyboard_focus.h"
+#include "ui/main_window/dashboard.h"
+#include "ui/widgets/accessible_controls.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/gen_charge_btn.h"
 #include "ui/widgets/length_stepper.h"
+#include "ui/widgets/lock_button.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"
 #include "ui/widgets/scan_indicator.h"
@@ -94,6 +95,7 @@ private slots:
                  return power;
              }},
             {QStringLiteral("Settings"), QAccessible::Button, [] { return new ui::GearButton; }},
+            {QStringLiteral("Lock"), QAccessible::Button, [] { return new ui::LockButton; }},
             {QStringLiteral("Secure Notes"), QAccessible::Button, [] { return new ui::NoteButton; }},
             {QStringLiteral("Password strength, 0"), QAccessible::ProgressBar,
              [] { return new ui::StrengthMeter(5); }},
@@ -205,6 +207,7 @@ private slots:
         const QStringList expected = {
             QStringLiteral("Secure Notes"),
             QStringLiteral("Settings"),
+            QStringLiteral("Lock"),
             QStringLiteral("Minimise"),
             QStringLiteral("Close"),
             QStringLiteral("Password length, 16"),

@@ -227,6 +227,10 @@ void TestLogin::wipe_switches_to_first_run() {
     const auto gap = [](const LoginWindow& w) { return w.btn->y() - (w.confirm->y() + w.confirm->height()); };
     QCOMPARE(gap(login), gap(fresh));
     QCOMPARE(gap(login), 10);
+    // And the window and its fields stand as in a fresh first-run window, not taller and lower.
+    QCOMPARE(login.size(), fresh.size());
+    QCOMPARE(login.pwd->mapTo(&login, QPoint()), fresh.pwd->mapTo(&fresh, QPoint()));
+    QCOMPARE(login.btn->mapTo(&login, QPoint()), fresh.btn->mapTo(&fresh, QPoint()));
 
     QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.pwd->setText(QStringLiteral("fresh start"));

@@ -7,10 +7,10 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/list/vault_list_view.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -176,6 +176,39 @@ private slots:
             QVERIFY(VaultTestAccess::collapsed(*header));
     }
 
+    // A search lists entries of every vault together: each row names its own after the user name.
+    void each_search_result_names_its_vault() {
+        Home h;
+        core::vault::Vault vault;
+        const QString work =
+            text(core::vault::create_group(QStringLiteral("Work"), QString(), QStringLiteral("W")), "id");
+        vault.save_entry(QStringLiteral("mail.work"), QStringLiteral("me"), QStringLiteral("pw"), work);
+        vault.save_entry(QStringLiteral("mail.home"), QString(), QStringLiteral("pw"));
+        vault.save_entry(QStringLiteral("mail.gone"), QStringLiteral("x"), QStringLiteral("pw"),
+                         QStringLiteral("gone"));
+        ui::Dashboard dash;
+        dash.show();
+        const auto user_lines = [&] {
+            QStringList lines;
+            for (ui::VaultRow* row : listed<ui::VaultRow>(dash))
+                lines << VaultTestAccess::info(*row)->findChildren<QLabel*>().at(2)->text();
+            return lines;
+        };
+        DashboardTestAccess::search(dash)->setText(QStringLiteral("mail"));
+        QCOMPARE(user_lines(), QStringList({QStringLiteral("me  \u00b7  W Work"),
+                                            QStringLiteral("\u2014  \u00b7  \U0001F4E6 Not Stored Yet"),
+                                            QStringLiteral("x")}));
+        QCOMPARE(QAccessible::queryAccessibleInterface(listed<ui::VaultRow>(dash).first())
+                     ->text(QAccessible::Name),
+                 QStringLiteral("mail.work, me, in W Work"));
+        // Grouped again, the rows under their headers need no vault name.
+        DashboardTestAccess::search(dash)->clear();
+        for (ui::VaultGroupHeader* header : listed<ui::VaultGroupHeader>(dash))
+            header->toggle();
+        for (const QString& line : user_lines())
+            QVERIFY2(!line.contains(u'\u00b7'), qPrintable(line));
+    }
+
     // A new search reads from its first match; Escape empties the field, and a clear button shows.
     void a_new_search_starts_at_the_top_and_escape_clears_it() {
         Home h;
@@ -300,6 +333,51 @@ private slots:
         QCOMPARE(last->geometry().bottom() + 1 + 8, list->viewport()->height());
         QCOMPARE(row_sites(dash).last(), QStringLiteral("site-%1.example").arg(matches.back()));
         QCOMPARE(row_sites(dash).last(), QStringLiteral("site-9999.example"));
+    }
+
+    // AT-SPI offers a header and a row the press and toggle actions, and tells the expanded state.
+    void screen_readers_press_and_toggle_headers_and_rows() {
+        Home h;
+        core::vault::Vault vault;
+        const QString work = text(core::vault::create_group(QStringLiteral("Work")), "id");
+        vault.save_entry(QStringLiteral("a"), QStringLiteral("me"), QStringLiteral("pw"), work);
+        ui::Dashboard dash;
+        dash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dash));
+
+        ui::VaultGroupHeader* header = listed<ui::VaultGroupHeader>(dash).first();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(header);
+        QAccessibleActionInterface* actions = face->actionInterface();
+        QVERIFY(actions);
+        const QStringList names{QAccessibleActionInterface::pressAction(),
+                                QAccessibleActionInterface::toggleAction()};
+        QCOMPARE(actions->actionNames(), names);
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        QVERIFY(face->state().expanded && !face->state().collapsed);
+        while (fire_next(dash.vault_list, QStringLiteral("rowReveal"))) {
+        }
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(face->state().collapsed && !face->state().expanded);
+        actions->doAction(QAccessibleActionInterface::toggleAction());
+        while (fire_next(dash.vault_list, QStringLiteral("rowReveal"))) {
+        }
+
+        ui::VaultRow* row = listed<ui::VaultRow>(dash).first();
+        QAccessibleInterface* row_face = QAccessible::queryAccessibleInterface(row);
+        QAccessibleActionInterface* row_actions = row_face->actionInterface();
+        QVERIFY(row_actions);
+        QCOMPARE(row_actions->actionNames(), names);
+        QVERIFY(row_face->state().expandable && row_face->state().collapsed);
+        row_actions->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(VaultTestAccess::open(*row));
+        QVERIFY(row_face->state().expanded);
+        row_actions->doAction(QAccessibleActionInterface::toggleAction());
+        QVERIFY(!VaultTestAccess::open(*row));
+        // Press opens the entry's view, as a double click does.
+        row_actions->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_VERIFY(QApplication::activeModalWidget() &&
+                    QApplication::activeModalWidget()->windowTitle() != QString());
+        QApplication::activeModalWidget()->close();
     }
 
     void keyboard_walks_the_list_and_screen_readers_name_it() {

@@ -91,6 +91,41 @@ private slots:
         QCOMPARE(ui::eq_ramp(2.0).rgb(), QColor(210, 160, 255).rgb());
     }
 
+    // After the power goes off the bars keep falling once the fade has ended: they stay at the fast
+    // pace until no bar moves more than a pixel in a slow frame, then the idle wave goes slow.
+    void falling_bars_stay_fast_until_they_settle() {
+        EQWidget eq;
+        eq.resize(208, 100);
+        WidgetTestAccess::seed(eq);
+        eq.set_on(true);
+        WidgetTestAccess::tick(eq, 60);
+        eq.set_on(false);
+        const double zone = 100 - 28;
+        const double slow_frame = ui::FrameClock::SLOW_MS / 1000.0;
+        bool moved_fast_after_fade = false;
+        bool went_slow = false;
+        for (int i = 0; i < 400 && !went_slow; ++i) {
+            const auto before = WidgetTestAccess::heights(eq);
+            WidgetTestAccess::tick(eq);
+            WidgetTestAccess::show_frame(eq);
+            double fastest = 0.0; // pixels in a slow frame at this tick's speed
+            for (int bar = 0; bar < EQWidget::BARS; ++bar)
+                fastest = std::max(fastest, std::abs(WidgetTestAccess::heights(eq)[bar] - before[bar]) /
+                                                0.014 * zone * slow_frame);
+            const bool fast = WidgetTestAccess::timer(eq).pace() == ui::Pace::fast;
+            if (WidgetTestAccess::fade(eq) == 0.0 && fast && fastest > 1.0)
+                moved_fast_after_fade = true;
+            if (fastest > 1.0 + 1e-6)
+                QVERIFY2(
+                    fast,
+                    qPrintable(
+                        QStringLiteral("tick %1: %2 px a slow frame at the slow pace").arg(i).arg(fastest)));
+            went_slow = !fast;
+        }
+        QVERIFY(moved_fast_after_fade); // the case this guards: bars still falling when the fade ends
+        QVERIFY(went_slow);             // and the idle wave alone goes slow again
+    }
+
     void fade_rises_in_15_ticks_and_falls_in_24() {
         EQWidget eq;
         eq.set_on(true);

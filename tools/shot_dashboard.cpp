@@ -1,7 +1,10 @@
-// Renders the main window in the dark and in the blood theme, with a few saved entries.
+// Renders the main window in the dark and in the blood theme, with a few saved entries and a
+// generated password, and grown larger with more entries.
 //   QT_QPA_PLATFORM=offscreen shot_dashboard docs/screenshots
 #include "core/vault.h"
+#include "core/vault_groups.h"
 #include "shot_support.h"
+#include "ui/list/vault_group_header.h"
 #include "ui/main_window/dashboard.h"
 
 namespace {
@@ -15,6 +18,35 @@ void fill_store() {
                      QStringLiteral("b8N$e3Kz@w1Yq6Hd"));
     vault.save_entry(QStringLiteral("bank.example.com"), QStringLiteral("ada.l"),
                      QStringLiteral("T5r!u9Wc#2mZp8Lx"));
+}
+
+// A vault of work accounts, so that a grown window has a long list to show.
+void add_work_vault() {
+    const core::vault::Vault vault;
+    const QString work = core::json::text(core::vault::create_group(QStringLiteral("Work"),
+                                                                    QStringLiteral("Accounts of the office"),
+                                                                    QStringLiteral("\U0001F4BC")),
+                                          "id");
+    const char* sites[] = {"jira.example.com",    "wiki.example.com",  "vpn.example.com",
+                           "ci.example.com",      "chat.example.com",  "calendar.example.com",
+                           "payroll.example.com", "drive.example.com", "crm.example.com",
+                           "status.example.com"};
+    for (const char* site : sites)
+        vault.save_entry(QString::fromLatin1(site), QStringLiteral("ada.lovelace"), QStringLiteral("x"),
+                         work);
+}
+
+// A password generated and revealed, and the vault named `vault` opened.
+void generate_and_open(ui::Dashboard& window, const QString& vault) {
+    window.show();
+    window.generate();
+    for (ui::VaultGroupHeader* header : window.findChildren<ui::VaultGroupHeader*>())
+        if (header->isVisible() &&
+            header->accessible_text().startsWith(QStringLiteral("Vault ") + vault + u',')) {
+            header->toggle();
+            break;
+        }
+    shots::let_run(1500);
 }
 
 void set_theme(const QString& theme) {
@@ -38,8 +70,16 @@ int main(int argc, char** argv) {
     const QIcon icon = app::get_icon();
 
     ui::Dashboard dark(icon);
+    generate_and_open(dark, QStringLiteral("Not Stored Yet"));
     bool ok = shots::save_window(dark, folder, QStringLiteral("main_dark.png"));
     dark.hide();
+
+    add_work_vault();
+    ui::Dashboard grown(icon);
+    grown.resize(1300, 860);
+    generate_and_open(grown, QStringLiteral("Work"));
+    ok = shots::save_window(grown, folder, QStringLiteral("main_grown.png")) && ok;
+    grown.hide();
 
     set_theme(QStringLiteral("blood"));
     ui::Dashboard blood(icon);

@@ -10,9 +10,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -27,16 +29,31 @@ inline void hold_random_key() {
     core::store::hold_storage_key(key);
 }
 
-// Points HOME at a temporary folder for the life of the object.
+// Points HOME, and the configuration folder inside it, at a temporary folder for the life of the
+// object (where the windows stood is kept there).
 class ScratchHome {
 public:
-    ScratchHome() : old_home_(qgetenv("HOME")) { qputenv("HOME", dir_.path().toUtf8()); }
-    ~ScratchHome() { qputenv("HOME", old_home_); }
+    ScratchHome() : old_home_(qgetenv("HOME")), old_config_(qgetenv("XDG_CONFIG_HOME")) {
+        qputenv("HOME", dir_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", QDir(dir_.path()).filePath(QStringLiteral(".config")).toUtf8());
+    }
+    ~ScratchHome() {
+        qputenv("HOME", old_home_);
+        qputenv("XDG_CONFIG_HOME", old_config_);
+    }
 
 private:
     QTemporaryDir dir_;
     QByteArray old_home_;
+    QByteArray old_config_;
 };
+
+// Lets the window's timers run for `ms` (a scramble reveal, a header's staggered rows).
+inline void let_run(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 inline void start_up_look(QApplication& application) {
     QApplication::setStyle(QStringLiteral("Fusion"));

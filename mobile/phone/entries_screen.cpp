@@ -46,7 +46,8 @@ std::vector<Group> grouped(const core::Json& groups, const core::Json& entries, 
     };
     std::vector<Group> result;
     for (std::size_t i = 0; i < grouping.members.size(); ++i)
-        result.push_back({core::json::text(groups[i], "id"), vault_label(groups[i]), listed(grouping.members[i])});
+        result.push_back(
+            {core::json::text(groups[i], "id"), vault_label(groups[i]), listed(grouping.members[i])});
     if (!grouping.elsewhere.empty())
         result.push_back({{}, OTHER_VAULTS, listed(grouping.elsewhere)});
     return result;
@@ -92,7 +93,9 @@ EntriesScreen::EntriesScreen(QWidget* parent) : QWidget(parent) {
 
     _list = new QListWidget;
     _list->setObjectName(QStringLiteral("entries"));
-    _list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    kinetic_scroll(_list);
+    // A long vault name is cut in its middle, so that its end and the count stay in sight.
+    _list->setTextElideMode(Qt::ElideMiddle);
     _list->setSelectionMode(QAbstractItemView::NoSelection);
     _list->setUniformItemSizes(false);
     layout->addWidget(_list, 1);
@@ -140,6 +143,10 @@ void EntriesScreen::refresh() {
         shown += int(group.entries.size());
     }
     _entry_count->setText(shown == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(shown));
+    // A new search reads from its first match, not from where the last list was scrolled.
+    if (query != _shown_query)
+        _list->scrollToTop();
+    _shown_query = query;
 }
 
 void EntriesScreen::clear() {

@@ -44,6 +44,7 @@ private:
     QListWidget* _list = nullptr;
     QLabel* _notice = nullptr;
     QLabel* _status = nullptr;
+    QString _shown_query; // the search the list shows
 };
 
 } // namespace phone

@@ -2,6 +2,7 @@
 
 #include "core/vault_entries.h"
 #include "core/vault_groups.h"
+#include "phone/elided_button.h"
 #include "phone/store_action.h"
 #include "phone/touch_style.h"
 #include "phone/vault_label.h"
@@ -23,6 +24,8 @@ SaveScreen::SaveScreen(QWidget* parent) : QWidget(parent) {
 
     auto* title = new QLabel(QStringLiteral("Save to Vault"));
     set_role(title, "heading");
+    // As tall as the other screens' top bar, so the heading does not sit on the window's edge.
+    title->setMinimumHeight(TOUCH_TARGET);
     layout->addWidget(title);
     layout->addWidget(caption(QStringLiteral("WEBSITE / APP")));
     _site = touch_field(QStringLiteral("example.com or Netflix"), QStringLiteral("site"));
@@ -35,6 +38,7 @@ SaveScreen::SaveScreen(QWidget* parent) : QWidget(parent) {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    kinetic_scroll(scroll);
     auto* list = new QWidget;
     _vault_list = new QVBoxLayout(list);
     _vault_list->setContentsMargins(0, 0, 0, 0);
@@ -110,7 +114,10 @@ void SaveScreen::_fill_vaults(const QString& selected_id) {
     }
     for (const core::Json& group : ordered) {
         const QString id = core::json::text(group, "id");
-        QPushButton* choice = touch_button(vault_label(group), QStringLiteral("vault_") + id);
+        // A long vault name is cut with "…" at the button's edge.
+        auto* choice = new ElidedButton(vault_label(group));
+        choice->setObjectName(QStringLiteral("vault_") + id);
+        choice->setMinimumHeight(TOUCH_TARGET);
         choice->setCheckable(true);
         choice->setProperty("vault_id", id);
         choice->setStyleSheet(QStringLiteral("text-align: left;"));

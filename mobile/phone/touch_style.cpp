@@ -1,10 +1,13 @@
 #include "phone/touch_style.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFont>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScroller>
+#include <QScrollerProperties>
 
 namespace phone {
 
@@ -82,7 +85,22 @@ QLabel* message_line(const char* role, const QString& name) {
     label->setObjectName(name);
     set_role(label, role);
     label->setWordWrap(true);
+    // Its line is kept while empty, so that a tip or an error appearing does not push the screen.
+    label->setMinimumHeight(label->fontMetrics().lineSpacing());
     return label;
+}
+
+void kinetic_scroll(QAbstractScrollArea* area) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(area))
+        view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // The mouse gesture: on a phone touches reach the program as presses of the left button too.
+    QScroller::grabGesture(area->viewport(), QScroller::LeftMouseButtonGesture);
+    QScrollerProperties properties = QScroller::scroller(area->viewport())->scrollerProperties();
+    properties.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                               QScrollerProperties::OvershootAlwaysOff);
+    properties.setScrollMetric(QScrollerProperties::VerticalOvershootPolicy,
+                               QScrollerProperties::OvershootAlwaysOff);
+    QScroller::scroller(area->viewport())->setScrollerProperties(properties);
 }
 
 QLabel* caption(const QString& text) {

@@ -3,6 +3,7 @@
 #include <QSize>
 #include <QString>
 
+class QAbstractScrollArea;
 class QApplication;
 class QLabel;
 class QLineEdit;
@@ -35,6 +36,9 @@ QPushButton* touch_button(const QString& text, const QString& name, const char* 
 QLineEdit* touch_field(const QString& placeholder, const QString& name);
 // A wrapping line of text in one of the roles above ("status", "notice"), named `name`.
 QLabel* message_line(const char* role, const QString& name = {});
+// A press and drag anywhere in the area scrolls it, and a flick keeps it going, as a finger expects;
+// a tap without a drag still reaches what lies under it.
+void kinetic_scroll(QAbstractScrollArea* area);
 // A small capital caption above a group of controls.
 QLabel* caption(const QString& text);
 

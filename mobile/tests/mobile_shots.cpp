@@ -9,8 +9,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 namespace {
@@ -46,6 +49,38 @@ void fill_store() {
     vault.save_entry(QStringLiteral("mail.example.org"), QStringLiteral("ada"), QStringLiteral("x"), work);
     vault.save_entry(QStringLiteral("netflix"), QStringLiteral("family"), QStringLiteral("x"), home);
     vault.save_entry(QStringLiteral("router admin"), {}, QStringLiteral("x"));
+    // A vault with a long name and many entries: its header is cut with "…", the list is long.
+    const QString shared = core::json::text(
+        core::vault::create_group(QStringLiteral("Family and friends — shared streaming subscriptions")),
+        "id");
+    core::Json entries = vault.load();
+    for (int i = 0; i < 300; ++i)
+        entries.push_back({{"site", QStringLiteral("site%1.example").arg(i).toStdString()},
+                           {"username", "family"},
+                           {"password", "x"},
+                           {"vault_id", shared.toStdString()},
+                           {"created", 1766260000}});
+    vault._write(entries);
+}
+
+// A finger's press, drag upwards and release on the list, in small steps a few milliseconds apart.
+void drag_up(QAbstractScrollArea* list, int distance) {
+    QWidget* viewport = list->viewport();
+    const QPoint start(viewport->width() / 2, viewport->height() * 3 / 4);
+    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    constexpr int steps = 20;
+    for (int step = 1; step <= steps; ++step)
+        QTest::mouseMove(viewport, start - QPoint(0, distance * step / steps), 40);
+    // Held still before the release: a drag that ends without a flick stays where it was let go.
+    QTest::qWait(300);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start - QPoint(0, distance), 10);
+    // Until the flick has come to rest.
+    for (int wait = 0; wait < 40; ++wait) {
+        const int before = list->verticalScrollBar()->value();
+        QTest::qWait(50);
+        if (list->verticalScrollBar()->value() == before && wait > 4)
+            break;
+    }
 }
 
 } // namespace
@@ -83,6 +118,14 @@ int main(int argc, char** argv) {
     ok = save(window, folder, QStringLiteral("vault")) && ok;
     type(window, "search", QStringLiteral("example"));
     ok = save(window, folder, QStringLiteral("search")) && ok;
+    type(window, "search", QString());
+    auto* list = window.findChild<QListWidget*>(QStringLiteral("entries"));
+    drag_up(list, 250);
+    if (list->verticalScrollBar()->value() == 0) {
+        std::fprintf(stderr, "the entries list did not scroll by a drag\n");
+        ok = false;
+    }
+    ok = save(window, folder, QStringLiteral("vault_dragged")) && ok;
 
     click(window, "lock");
     ok = save(window, folder, QStringLiteral("unlock")) && ok;

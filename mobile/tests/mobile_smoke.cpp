@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/store.h"
 #include "core/vault_entries.h"
+#include "core/vault_groups.h"
 #include "core/vault_settings.h"
 #include "phone/entries_screen.h"
 #include "phone/idle_lock.h"
@@ -16,6 +17,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QScroller>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -193,6 +196,55 @@ private slots:
         QVERIFY(!unlock_shown(window));
         tap(window, "tab_vault");
         QCOMPARE(rows(window).last(), QStringLiteral("example.org\nme@example.org"));
+    }
+
+    // The 1,501-entry list moves under a press and drag, as under a finger; a new search starts at
+    // its top; a long vault name is cut with "…" and keeps its count in sight.
+    void the_long_list_scrolls_by_a_drag() {
+        FreshHome home;
+        phone::MobileWindow window;
+        window.resize(phone::PHONE_SIZE);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        create_master_password(window, QStringLiteral("correct horse"));
+        const QString long_name =
+            QStringLiteral("Family and friends shared streaming subscriptions of the house");
+        const QString shared = core::json::text(core::vault::create_group(long_name), "id");
+        core::Json entries = core::Json::array();
+        for (int i = 0; i < 1501; ++i)
+            entries.push_back({{"site", QStringLiteral("site%1").arg(i).toStdString()},
+                               {"username", "me"},
+                               {"password", "pw"},
+                               {"vault_id", shared.toStdString()},
+                               {"created", 1766260000}});
+        core::vault::Vault()._write(entries);
+        tap(window, "tab_vault");
+        QListWidget* list = part<QListWidget>(window, "entries");
+        QCOMPARE(list->count(), 1503); // two headers, the default vault's empty
+
+        QWidget* viewport = list->viewport();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        const QPoint start(viewport->width() / 2, viewport->height() * 3 / 4);
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 20; ++step)
+            QTest::mouseMove(viewport, start - QPoint(0, 15 * step), 20);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start - QPoint(0, 300), 20);
+        QTRY_VERIFY2(list->verticalScrollBar()->value() >= 250,
+                     qPrintable(QStringLiteral("scrolled %1, scroller state %2")
+                                    .arg(list->verticalScrollBar()->value())
+                                    .arg(int(QScroller::scroller(viewport)->state()))));
+
+        // The long name's header: elided in its middle, "…" shown, the count at its end.
+        const QListWidgetItem* header = list->item(1);
+        QVERIFY(header->text().contains(long_name) && header->text().endsWith(QStringLiteral("(1501)")));
+        QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
+        QVERIFY(list->fontMetrics().horizontalAdvance(header->text()) > viewport->width());
+
+        // A search starts at its first match.
+        QTest::qWait(600); // the flick comes to rest
+        type_into(window, "search", QStringLiteral("site14"));
+        QCOMPARE(list->verticalScrollBar()->value(), 0);
+        QCOMPARE(list->item(1)->text(), QStringLiteral("site14\nme"));
     }
 
     void five_wrong_passwords_lock_out_for_thirty_seconds() {

@@ -6,7 +6,8 @@
 
 namespace testing_support {
 
-// Points HOME at a fresh temporary folder for the life of the object, drops any held storage
+// Points HOME (and the configuration folder, XDG_CONFIG_HOME, inside it) at a fresh temporary
+// folder for the life of the object, drops any held storage
 // key and puts the system clock back, so each test case starts from an empty installation.
 class TestHome {
 public:
@@ -23,6 +24,7 @@ public:
 private:
     QTemporaryDir dir_;
     QByteArray old_home_;
+    QByteArray old_config_home_;
 };
 
 // A clock that stands still until told to move; installed for the life of the object.

@@ -3,19 +3,21 @@
 #include "ui/kit/settings.h"
 
 #include "core/vault_settings.h"
-#include "ui/kit/action_guard.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/audit_log_dialog.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/dialog_run.h"
+#include "ui/kit/secret_text.h"
 #include "ui/kit/settings.h"
+#include "ui/kit/window_placement.h"
+#include "ui/kit/window_shape.h"
 #include "ui/look/colours.h"
 #include "ui/look/style_texts.h"
 #include "ui/look/styles/dialog_parts.h"
 #include "ui/look/styles/settings_dialog.h"
 #include "ui/look/widget_makers.h"
-#include "ui/kit/secret_text.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -27,6 +29,7 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 namespace ui {
@@ -49,6 +52,10 @@ constexpr std::array<LockChoice, 5> LOCK_CHOICES{{
 
 constexpr int MIN_PASSWORD_LENGTH = 4;
 constexpr int SCROLL_MAX_HEIGHT = 520;
+constexpr int CARD_RADIUS = 18; // the card style's corner radius
+// The window's margins (14 + 14), the header (62) and the rule under it (1).
+constexpr int SCROLL_ROOM_AROUND = 91;
+constexpr int SCROLL_LEAST_HEIGHT = 120;
 
 QFrame* separator(const QString& name) {
     auto* line = new QFrame;
@@ -101,6 +108,7 @@ SettingsDialog::SettingsDialog(QWidget* parent, const QStringList& lock_sources)
     shadow->setColor(look::violet(150));
     card->setGraphicsEffect(shadow);
     outer->addWidget(card);
+    new CardWindowShape(this, card, CARD_RADIUS);
 
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(0, 0, 0, 0);
@@ -111,13 +119,16 @@ SettingsDialog::SettingsDialog(QWidget* parent, const QStringList& lock_sources)
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(SCROLL_MAX_HEIGHT);
+    // On a small screen (or a large scale) the body scrolls within the screen's free height.
+    const int room = available_area(parent ? parent : this).height() - SCROLL_ROOM_AROUND;
+    const int scroll_max = std::clamp(room, SCROLL_LEAST_HEIGHT, SCROLL_MAX_HEIGHT);
+    scroll->setMaximumHeight(scroll_max);
     scroll->setStyleSheet(SCROLL_STYLE);
     scroll->viewport()->setAutoFillBackground(false);
     QWidget* body = _build_body();
     scroll->setWidget(body);
     // A scroll area asks for little room of its own; let it show the body up to its maximum height.
-    scroll->setMinimumHeight(std::min(body->sizeHint().height(), SCROLL_MAX_HEIGHT));
+    scroll->setMinimumHeight(std::min(body->sizeHint().height(), scroll_max));
     column->addWidget(scroll);
     ignore_stray_enter(this);
     // The dialog opens with the focus on its first setting, not on the close button.

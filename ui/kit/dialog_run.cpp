@@ -1,5 +1,7 @@
 #include "ui/kit/dialog_run.h"
 
+#include "ui/kit/window_placement.h"
+
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -16,12 +18,14 @@ constexpr char ENDED_UNANSWERED[] = "quillvane_ended_unanswered";
 void run_dialog(QDialog* dialog, std::function<void(int result)> finished) {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (finished)
-        QObject::connect(dialog, &QDialog::finished, dialog, [dialog, finished = std::move(finished)](int result) {
-            if (!dialog->property(ENDED_UNANSWERED).toBool())
-                finished(result);
-        });
+        QObject::connect(dialog, &QDialog::finished, dialog,
+                         [dialog, finished = std::move(finished)](int result) {
+                             if (!dialog->property(ENDED_UNANSWERED).toBool())
+                                 finished(result);
+                         });
     // The modality exec() gives: the whole program waits for the answer.
     dialog->setWindowModality(Qt::ApplicationModal);
+    fit_to_screen(dialog);
     dialog->show();
 }
 

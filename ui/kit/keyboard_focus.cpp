@@ -1,5 +1,7 @@
 #include "ui/kit/keyboard_focus.h"
 
+#include "ui/look/colours.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -40,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(QColor(0xf3, 0xe8, 0xff), 2.0));
+        painter.setPen(QPen(look::focus_ring(), 2.0));
         painter.setBrush(Qt::NoBrush);
         const QRectF ring = QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5);
         const double radius = qMin(8.0, qMin(ring.width(), ring.height()) / 2);

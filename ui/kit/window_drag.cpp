@@ -15,4 +15,14 @@ void WindowDrag::move(QWidget* window, const QMouseEvent* event) {
         window->move(event->globalPosition().toPoint() - *drag_pos_);
 }
 
+void WindowDrag::toggle_maximised(QWidget* window, const QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || event->position().y() >= strip_height_)
+        return;
+    drag_pos_.reset();
+    if (window->isMaximized())
+        window->showNormal();
+    else
+        window->showMaximized();
+}
+
 } // namespace ui

@@ -18,6 +18,8 @@ public:
     void press(QWidget* window, const QMouseEvent* event);
     void move(QWidget* window, const QMouseEvent* event);
     void release() { drag_pos_.reset(); }
+    // A double click on the strip maximises the window, or gives it back its size.
+    void toggle_maximised(QWidget* window, const QMouseEvent* event);
 
     const std::optional<QPoint>& drag_pos() const { return drag_pos_; }
 

@@ -27,6 +27,8 @@ public:
     // Shows another vault (or the same one read again) in the given state.
     void bind(const core::Json& group, int count, bool collapsed);
     bool collapsed() const { return _collapsed; }
+    // Opens or closes the vault, as a press does (a screen reader's press and toggle).
+    void toggle() { _toggle(); }
     // "Vault Work, 12 entries, collapsed", as a screen reader names the header.
     QString accessible_text() const;
     // The list's keyboard focus mark, drawn round the bar.

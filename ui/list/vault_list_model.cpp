@@ -1,6 +1,7 @@
 #include "ui/list/vault_list_model.h"
 
 #include "core/list_query.h"
+#include "core/vault_groups.h"
 
 namespace ui::list {
 
@@ -18,15 +19,27 @@ VaultListModel VaultListModel::grouped(core::Json entries, const core::Json& gro
     return model;
 }
 
-VaultListModel VaultListModel::searched(core::Json entries, const QString& query) {
+VaultListModel VaultListModel::searched(core::Json entries, const core::Json& groups, const QString& query) {
     VaultListModel model;
     model._searching = true;
+    model._groups_read = groups;
     model._entries = std::move(entries);
     for (int i = 0; i < static_cast<int>(model._entries.size()); ++i)
         if (core::list_query::matches(model.entry(i), query))
             model._matches.push_back(i);
     model._count = static_cast<int>(model._matches.size());
     return model;
+}
+
+QString VaultListModel::vault_caption(int index) const {
+    if (!_searching)
+        return {};
+    const QString id = core::json::text(entry(index), "vault_id", core::vault::DEFAULT_VAULT_ID);
+    for (const core::Json& group : _groups_read)
+        if (core::json::text(group, "id") == id)
+            return core::json::text(group, "avatar", core::vault::DEFAULT_GROUP_AVATAR) + u' ' +
+                   core::json::text(group, "name");
+    return {};
 }
 
 VaultListModel VaultListModel::unreadable(const QString& reason) {

@@ -22,13 +22,17 @@ public:
     static VaultListModel unreadable(const QString& reason);
     // One group per vault in store order; the default vault only when it has members.
     static VaultListModel grouped(core::Json entries, const core::Json& groups);
-    // The entries whose site or user name, in lower case, contains `query` (already lower case).
-    static VaultListModel searched(core::Json entries, const QString& query);
+    // The entries whose site or user name, in lower case, contains `query` (already lower case);
+    // each knows the name of its vault among `groups`.
+    static VaultListModel searched(core::Json entries, const core::Json& groups, const QString& query);
 
     bool searching() const { return _searching; }
     const core::Json& entry(int index) const { return _entries[static_cast<std::size_t>(index)]; }
     const std::vector<Group>& groups() const { return _groups; }
     const std::vector<int>& matches() const { return _matches; }
+    // While searching, the icon and name of the entry's vault ("📁 Work"); empty otherwise or for
+    // an entry whose vault is gone.
+    QString vault_caption(int index) const;
     // The entries listed: the matches, or the members of every group shown.
     int count() const { return _count; }
     // The empty-state text, or an empty text when something is listed.
@@ -38,7 +42,8 @@ private:
     core::Json _entries = core::Json::array();
     std::vector<Group> _groups;
     std::vector<int> _matches;
-    QString _unreadable; // why nothing could be listed
+    core::Json _groups_read = core::Json::array(); // the vaults a search names its matches by
+    QString _unreadable;                           // why nothing could be listed
     bool _searching = false;
     int _count = 0;
 };

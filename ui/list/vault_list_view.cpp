@@ -1,10 +1,10 @@
 #include "ui/list/vault_list_view.h"
 
-#include "ui/list/list_accessible.h"
-#include "ui/look/styles/vault_list.h"
 #include "ui/kit/one_shot.h"
+#include "ui/list/list_accessible.h"
 #include "ui/list/vault_group_header.h"
 #include "ui/list/vault_row.h"
+#include "ui/look/styles/vault_list.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -156,7 +156,7 @@ void VaultListView::_bind() {
             const auto found = _bound_rows.find(slot.entry);
             if (found == _bound_rows.end())
                 continue;
-            found->second->bind(slot.entry, _model.entry(slot.entry));
+            found->second->bind(slot.entry, _model.entry(slot.entry), _model.vault_caption(slot.entry));
             found->second->set_focus_mark(marking && _key_of(slot) == _current);
             widget = found->second;
         } else if (slot.kind == Slot::Header) {

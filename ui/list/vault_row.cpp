@@ -1,6 +1,10 @@
 #include "ui/list/vault_row.h"
 
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/clipboard.h"
+#include "ui/kit/dialog_run.h"
+#include "ui/kit/entry_action.h"
 #include "ui/list/focus_mark.h"
 #include "ui/list/site_swatch.h"
 #include "ui/look/colour.h"
@@ -94,11 +98,12 @@ VaultRow::VaultRow(int index, const core::Json& entry, QWidget* parent) : QFrame
     bind(index, entry);
 }
 
-void VaultRow::bind(int index, const core::Json& entry) {
-    if (index == _index && entry == _entry)
+void VaultRow::bind(int index, const core::Json& entry, const QString& vault_caption) {
+    if (index == _index && entry == _entry && vault_caption == _vault_caption)
         return;
     _index = index;
     _entry = entry;
+    _vault_caption = vault_caption;
     if (_open) {
         _open = false;
         _chev->setText(QStringLiteral("\u203a"));
@@ -118,11 +123,15 @@ void VaultRow::bind(int index, const core::Json& entry) {
     }
     _site_lbl->setText(_site);
     const QString user = text(_entry, "username");
-    _user_lbl->setText(user.isEmpty() ? QStringLiteral("\u2014") : user);
+    _user_lbl->setText(
+        (user.isEmpty() ? QStringLiteral("\u2014") : user) +
+        (_vault_caption.isEmpty() ? QString() : QStringLiteral("  \u00b7  ") + _vault_caption));
 }
 
 QString VaultRow::accessible_text() const {
-    return _site + QStringLiteral(", ") + _user_lbl->text();
+    const QString user = text(_entry, "username");
+    return _site + QStringLiteral(", ") + (user.isEmpty() ? QStringLiteral("\u2014") : user) +
+           (_vault_caption.isEmpty() ? QString() : QStringLiteral(", in ") + _vault_caption);
 }
 
 void VaultRow::set_focus_mark(bool on) {

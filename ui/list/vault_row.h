@@ -32,13 +32,18 @@ public:
     VaultRow(int index, const core::Json& entry, QWidget* parent = nullptr);
 
     // Shows another entry (or the same one read again); the tray closes at once, without a slide.
-    void bind(int index, const core::Json& entry);
+    // A search names the entry's vault after its user name.
+    void bind(int index, const core::Json& entry, const QString& vault_caption = QString());
     int index() const { return _index; }
     // "site, user name", as a screen reader names the row.
     QString accessible_text() const;
 
     // The keyboard's way in: opens the tray and gives its first action the focus.
     void open_tray_from_keyboard();
+    // A screen reader's ways in: the open tray, its toggle, and the entry's view (a double click's).
+    bool tray_open() const { return _open; }
+    void toggle_tray() { _toggle(); }
+    void open_view() { _ask(list::EntryAsk::view); }
     // The list's keyboard focus mark, drawn round the row.
     void set_focus_mark(bool on);
     bool focus_mark() const { return _focus_mark; }
@@ -75,6 +80,7 @@ private:
     int _index;
     core::Json _entry;
     QString _site;
+    QString _vault_caption;
     bool _open = false;
     double _hover_glow = 0.0;
     bool _hovering = false;

@@ -8,6 +8,8 @@
 #include "ui/dialogs/message_dialog.h"
 #include "ui/kit/action_guard.h"
 #include "ui/kit/secret_text.h"
+#include "ui/kit/window_placement.h"
+#include "ui/kit/window_shape.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
 #include "ui/look/style_texts.h"
@@ -28,6 +30,8 @@
 namespace ui {
 
 namespace {
+
+constexpr int CARD_RADIUS = 18; // the card style's corner radius
 
 QGraphicsDropShadowEffect* glow(int blur, const QColor& colour) {
     auto* effect = new QGraphicsDropShadowEffect;
@@ -78,10 +82,12 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
     card_layout->addWidget(rule);
     card_layout->addWidget(_build_body());
     outer->addWidget(_card);
+    new CardWindowShape(this, _card, CARD_RADIUS);
 
     if (settings_unreadable)
         _status->setText(QStringLiteral("The settings file cannot be read."));
     _resize_for_mode();
+    (new WindowPlacement(this, QStringLiteral("login"), size()))->restore();
 
     _type_timer = new QTimer(this);
     _type_timer->setInterval(period::TYPEWRITER_MS);
@@ -214,6 +220,13 @@ QString LoginWindow::_subtitle() const {
 void LoginWindow::_resize_for_mode() {
     // The mode's height, or more where this system's fonts make the card's content taller than
     // the mode's height allows: squeezed, the title would overlap the badge and the button the field.
+    // After a wipe the card's and the body's sizes are still cached from unlock mode (its wipe
+    // link included): measured from the cache, the window grew and its fields sat lower.
+    for (QWidget* inner : {pwd->parentWidget(), static_cast<QWidget*>(_card)}) {
+        inner->layout()->invalidate();
+        inner->updateGeometry();
+    }
+    layout()->invalidate();
     const int height = std::max(_first_run ? 430 : 370, layout()->totalMinimumSize().height());
     setFixedSize(390, height);
 }
@@ -301,7 +314,6 @@ void LoginWindow::_wipe_confirmed() {
     confirm->show();
     // The gap a first-run window is built with, so the button does not sit on the field.
     _confirm_gap->changeSize(0, confirm_gap(true), QSizePolicy::Minimum, QSizePolicy::Fixed);
-    pwd->parentWidget()->layout()->invalidate();
     btn->setText(QStringLiteral("Create Vault"));
     _wipe_btn->hide();
     _resize_for_mode();

@@ -32,10 +32,11 @@ inline constexpr PaletteColour warning{0xf59e0b};
 inline constexpr PaletteColour success{0x22c55e};
 
 // The quiet tones, from lighter to darker.
-inline constexpr PaletteColour dim{0x4a3366};     // an idle glyph
-inline constexpr PaletteColour muted{0x3d2a55};   // an idle status dot, placeholder text
-inline constexpr PaletteColour outline{0x2a1a40}; // the edge of a control that is off
-inline constexpr PaletteColour track{0x1a1230};   // an empty track
+inline constexpr PaletteColour dim{0x4a3366};        // an idle glyph
+inline constexpr PaletteColour muted{0x3d2a55};      // an idle status dot, placeholder text
+inline constexpr PaletteColour outline{0x2a1a40};    // the edge of a control that is off
+inline constexpr PaletteColour track{0x1a1230};      // an empty track
+inline constexpr PaletteColour focus_ring{0xf3e8ff}; // the keyboard focus, on every control
 
 // The main card's glow: violet, or red in the "blood" theme.
 constexpr QColor card_glow(bool blood) {

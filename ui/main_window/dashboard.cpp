@@ -2,10 +2,14 @@
 
 #include "app/lock_events/lock_watch.h"
 #include "core/clock.h"
+#include "core/vault_settings.h"
+#include "ui/kit/edge_grips.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/kit/input_watch.h"
 #include "ui/kit/secret_text.h"
 #include "ui/kit/settings.h"
+#include "ui/kit/window_placement.h"
+#include "ui/kit/window_shape.h"
 #include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
@@ -26,6 +30,9 @@ namespace ui {
 namespace {
 
 constexpr int FADE_STEPS = 14;
+constexpr QSize DESIGN_SIZE(920, 660);
+// The handles reach over the 8 px shadow margin and 4 px into the card's edge.
+constexpr int EDGE_GRIP = 12;
 
 } // namespace
 
@@ -50,7 +57,10 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     connect(_lock_watch, &app::lock_events::LockWatch::lock_requested, this, &Dashboard::lock);
 
     setWindowTitle(QStringLiteral("QuillVane"));
-    setFixedSize(920, 660);
+    // The designed size is where the window starts and the least it can be; the edge handles and
+    // the window manager make it larger.
+    resize(DESIGN_SIZE);
+    setMinimumSize(DESIGN_SIZE);
     setWindowFlags(Qt::FramelessWindowHint | Qt::Window);
     setAttribute(Qt::WA_TranslucentBackground);
     if (!icon.isNull())
@@ -97,6 +107,10 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     // the walk from here.
     setFocus(Qt::OtherFocusReason);
 
+    new EdgeGrips(this, EDGE_GRIP);
+    new CardWindowShape(this, _card, _card->radius());
+    (new WindowPlacement(this, QStringLiteral("main"), DESIGN_SIZE))->restore();
+
     QTimer::singleShot(period::UPDATE_CHECK_DELAY_MS, this, &Dashboard::_check_update);
 }
 
@@ -137,6 +151,10 @@ void Dashboard::mouseMoveEvent(QMouseEvent* event) {
 
 void Dashboard::mouseReleaseEvent(QMouseEvent*) {
     _drag.release();
+}
+
+void Dashboard::mouseDoubleClickEvent(QMouseEvent* event) {
+    _drag.toggle_maximised(this, event);
 }
 
 } // namespace ui

@@ -10,6 +10,7 @@
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/glow_card.h"
+#include "ui/widgets/lock_button.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/scan_indicator.h"
 
@@ -24,12 +25,17 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadialGradient>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace ui {
 
 namespace {
+
+// The panels' widths in the designed 920 px window.
+constexpr int LEFT_PANEL_WIDTH = 240;
+constexpr int RIGHT_PANEL_WIDTH = 920 - 2 * 8 - 12 - 12 - 12 - LEFT_PANEL_WIDTH;
 
 // The soft violet ring behind the title-bar badge.
 class GlowRing : public QWidget {
@@ -126,6 +132,11 @@ QWidget* Dashboard::_build_title_bar() {
     _gear_btn = new GearButton;
     connect(_gear_btn, &QPushButton::clicked, this, &Dashboard::_open_settings);
     row->addWidget(_gear_btn);
+    row->addSpacing(4);
+    auto* lock_btn = new LockButton;
+    // The same path as the idle lock's.
+    connect(lock_btn, &QPushButton::clicked, this, &Dashboard::lock);
+    row->addWidget(lock_btn);
     row->addSpacing(8);
 
     auto* minimise =
@@ -156,7 +167,7 @@ QWidget* Dashboard::_build_body() {
     row->setSpacing(12);
 
     _left_panel = _build_panel(10);
-    _left_panel->setFixedWidth(240);
+    _left_panel->setMinimumWidth(LEFT_PANEL_WIDTH);
     auto* left = static_cast<QVBoxLayout*>(_left_panel->layout());
     left->addWidget(_sec(QStringLiteral("GENERATOR")));
     eq = new EQWidget;
@@ -174,8 +185,21 @@ QWidget* Dashboard::_build_body() {
     right->addLayout(_build_button_grid());
     _build_vault_panel(right);
 
-    row->addWidget(_left_panel);
-    row->addWidget(_right_panel);
+    // On a screen shorter than the designed window (a large scale, say) the generator panel scrolls
+    // rather than squeezing its controls into each other.
+    auto* left_scroll = new QScrollArea;
+    left_scroll->setObjectName(QStringLiteral("generatorScroll"));
+    left_scroll->setFrameShape(QFrame::NoFrame);
+    left_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    left_scroll->setWidgetResizable(true);
+    left_scroll->setWidget(_left_panel);
+    left_scroll->viewport()->setAutoFillBackground(false);
+    left_scroll->setMinimumWidth(LEFT_PANEL_WIDTH);
+    // Not a Tab stop of its own: Tab reaches the controls inside, and the area follows the focus.
+    left_scroll->setFocusPolicy(Qt::NoFocus);
+    // A grown window widens both panels in their designed proportions.
+    row->addWidget(left_scroll, LEFT_PANEL_WIDTH);
+    row->addWidget(_right_panel, RIGHT_PANEL_WIDTH);
     return body;
 }
 

@@ -164,7 +164,7 @@ void Dashboard::_refresh_vault() {
         core::Json entries = vault.load();
         const core::Json groups = core::vault::get_all_groups();
         model = query.isEmpty() ? list::VaultListModel::grouped(std::move(entries), groups)
-                                : list::VaultListModel::searched(std::move(entries), query);
+                                : list::VaultListModel::searched(std::move(entries), groups, query);
     });
     if (!read)
         return;

@@ -1,6 +1,7 @@
 #include "ui/widgets/eq_widget.h"
 
 #include "ui/kit/frame_clock.h"
+#include "ui/widgets/eq_paint_parts.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -46,8 +47,17 @@ void EQWidget::set_on(bool on) {
 }
 
 void EQWidget::_pace() {
-    const bool fast = _on || _fade > 0.0 || !_trail.empty();
+    const bool fast = _on || _fade > 0.0 || !_trail.empty() || _bars_move_fast();
     _timer->set_pace(fast ? Pace::fast : Pace::slow);
+}
+
+// After the power goes off the bars still fall for a while when the fade has ended; shown at the
+// slow pace they would jump several pixels a frame.
+bool EQWidget::_bars_move_fast() const {
+    const double zone = std::max(0, height() - EQ_REFLECTION);
+    const double slow_frame_s = FrameClock::SLOW_MS / 1000.0;
+    return std::any_of(_bv.begin(), _bv.end(),
+                       [&](double speed) { return std::abs(speed) * zone * slow_frame_s > 1.0; });
 }
 
 void EQWidget::_show() {

@@ -50,6 +50,7 @@ private:
 
     void _tick();
     void _pace();
+    bool _bars_move_fast() const;
     void _show();
     double _uniform(double lo, double hi);
     EqScene _scene() const;
