@@ -63,6 +63,21 @@ private slots:
         QCOMPARE(control.steps, steps);
     }
 
+    // Motion shown less often keeps its steps; only the showing waits for its own period.
+    void shows_at_most_once_a_period() {
+        QWidget control;
+        int steps = 0;
+        int shows = 0;
+        Animation motion(
+            &control, 40, Pace::slow, [&] { ++steps; }, [&] { ++shows; });
+        motion.set_show_every(200);
+        motion.start();
+        for (int i = 0; i < 10; ++i)
+            FrameClock::of(&control)->advance(100);
+        QCOMPARE(steps, 25);
+        QCOMPARE(shows, 5);
+    }
+
     // Fast motion sets the frame rate of the whole window; slow motion alone runs at 10 a second;
     // nothing running, or the window unseen, runs no frames at all.
     void frame_rate_follows_what_moves() {

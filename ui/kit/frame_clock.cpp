@@ -168,13 +168,13 @@ void Animation::advance(double ms) {
     if (!_running)
         return;
     _banked_ms += ms;
-    bool stepped = false;
+    _since_show_ms += ms;
     while (_running && _banked_ms >= _step_ms) {
         _banked_ms -= _step_ms;
         _step();
-        stepped = true;
+        _unshown = true;
     }
-    if (stepped)
+    if (_unshown && _since_show_ms >= _show_every_ms)
         _show_step();
 }
 
@@ -184,6 +184,8 @@ void Animation::step_once() {
 }
 
 void Animation::_show_step() {
+    _unshown = false;
+    _since_show_ms = 0.0;
     if (_show)
         _show();
     else

@@ -88,6 +88,10 @@ public:
     void set_pace(Pace pace);
     Pace pace() const { return _pace; }
 
+    // Shows the steps taken at most once every `ms` of frame time (0: after every frame that ran
+    // a step), for motion whose change nobody sees at the clock's slow pace.
+    void set_show_every(int ms) { _show_every_ms = ms; }
+
     // Runs the steps that `ms` more of frame time completes.
     void advance(double ms);
     // Runs one step now, outside the accumulated time.
@@ -105,6 +109,9 @@ private:
     QPointer<FrameClock> _clock;
     bool _running = false;
     double _banked_ms = 0.0;
+    int _show_every_ms = 0;
+    double _since_show_ms = 0.0;
+    bool _unshown = false;
 
     void _attach();
     void _show_step();

@@ -129,6 +129,7 @@ private:
     QFrame* _build_panel(int spacing);
     void _apply_theme_sheet();
     void _tick_border();
+    void _show_border();
     void _fade_in_step();
     QWidget* _sec(const QString& text);
     QLabel* _lbl(const QString& text);
