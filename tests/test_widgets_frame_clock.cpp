@@ -1,7 +1,9 @@
+#include "core/clock.h"
 #include "support/paint_counter.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
 #include "ui/kit/frame_clock.h"
+#include "ui/kit/rest_watch.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"
 
@@ -37,7 +39,10 @@ class TestWidgetsFrameClock : public QObject {
 
 private slots:
     void init() { home_.emplace(); }
-    void cleanup() { home_.reset(); }
+    void cleanup() {
+        core::clock::reset_clock();
+        home_.reset();
+    }
 
     // Each step is a fixed amount of frame time; what a frame leaves over counts toward the next.
     void steps_by_accumulated_time_data() {
@@ -110,6 +115,53 @@ private slots:
         slow->motion->stop();
         fast->motion->stop();
         QCOMPARE(clock->period(), 0);
+    }
+
+    // Two minutes after the user was last seen, slow motion alone rests; fast motion (the scan)
+    // keeps every clock running; a pointer move or a key wakes it.
+    void rests_while_the_user_is_away() {
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* slow = new Stepper(14, Pace::slow);
+        auto* fast = new Stepper(14, Pace::fast);
+        layout->addWidget(slow);
+        layout->addWidget(fast);
+        shown(window);
+        FrameClock* clock = FrameClock::of(&window);
+        slow->motion->start();
+        double now = core::clock::now();
+        core::clock::set_clock([&now] { return now; });
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &key);
+
+        now += ui::RestWatch::REST_AFTER_S - 1;
+        const quint64 before = clock->frames();
+        QTRY_VERIFY(clock->frames() > before + 1);
+        QVERIFY(!clock->resting());
+
+        now += 1;
+        fast->motion->start();
+        const quint64 scanning = clock->frames();
+        QTRY_VERIFY(clock->frames() > scanning + 1);
+        QVERIFY(!clock->resting());
+        fast->motion->stop();
+
+        QTRY_VERIFY(clock->resting());
+        QCOMPARE(clock->period(), 0);
+        const int steps = slow->steps;
+        QCoreApplication::processEvents();
+        QCOMPARE(slow->steps, steps);
+
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &move);
+        QVERIFY(!clock->resting());
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
+
+        now += ui::RestWatch::REST_AFTER_S;
+        QTRY_VERIFY(clock->resting());
+        QCoreApplication::sendEvent(&window, &key);
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
     }
 
     // Built before it has a window, a control moves to the clock of the window it is shown in,
