@@ -101,9 +101,10 @@ class Desk:
 
     def quiet_after(self, start, quiet_ms=60, share=0.35, timeout=30):
         """Milliseconds from `start` (perf_counter) until the main thread, over a sliding window of
-        quiet_ms, runs less than `share` of the time."""
-        samples = [(start, thread_ns(self.pid))]
+        quiet_ms that begins now or later, runs less than `share` of the time."""
+        samples = [(time.perf_counter(), thread_ns(self.pid))]
         while time.perf_counter() < start + timeout:
+            time.sleep(0.002)
             now, ns = time.perf_counter(), thread_ns(self.pid)
             samples.append((now, ns))
             older = [s for s in samples if s[0] <= now - quiet_ms / 1000]
@@ -111,7 +112,6 @@ class Desk:
                 then, then_ns = older[-1]
                 if (ns - then_ns) / 1e9 / (now - then) < share:
                     return (then - start) * 1000
-            time.sleep(0.002)
         raise RuntimeError("the window's thread never went quiet")
 
     def cover_window(self):
@@ -138,9 +138,9 @@ class Desk:
 
 # Places in the main window (920 x 660, window coordinates), from its layout.
 LOGIN_FIELD = (195, 264)
-POWER_BUTTON = (137, 560)
-SEARCH_FIELD = (640, 268)
-LIST = (640, 520)
+POWER_BUTTON = (139, 537)
+SEARCH_FIELD = (690, 360)
+LIST = (580, 540)
 
 
 def measure(build, entries, display):
@@ -185,6 +185,9 @@ def measure(build, entries, display):
             keys.append(desk.quiet_after(start))
             time.sleep(0.5)
         figures["search key ms"] = max(keys)
+        # Every entry listed: the wheel steps through the longest list there is.
+        desk.xdotool("key", "e")
+        time.sleep(1.5)
         ox, oy = desk.origin(main)
         desk.xdotool("mousemove", "--sync", str(ox + LIST[0]), str(oy + LIST[1]))
         time.sleep(0.5)
