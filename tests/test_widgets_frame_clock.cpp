@@ -31,6 +31,19 @@ void shown(QWidget& window) {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
+// A shown window with one slow and one fast control, neither running.
+struct TwoPaces {
+    QWidget window;
+    Stepper* slow = new Stepper(14, Pace::slow);
+    Stepper* fast = new Stepper(14, Pace::fast);
+    TwoPaces() {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(slow);
+        layout->addWidget(fast);
+        shown(window);
+    }
+};
+
 } // namespace
 
 class TestWidgetsFrameClock : public QObject {
@@ -86,13 +99,10 @@ private slots:
     // Fast motion sets the frame rate of the whole window; slow motion alone runs at 10 a second;
     // nothing running, or the window unseen, runs no frames at all.
     void frame_rate_follows_what_moves() {
-        QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        auto* slow = new Stepper(14, Pace::slow);
-        auto* fast = new Stepper(14, Pace::fast);
-        layout->addWidget(slow);
-        layout->addWidget(fast);
-        shown(window);
+        TwoPaces shown_pair;
+        QWidget& window = shown_pair.window;
+        Stepper* slow = shown_pair.slow;
+        Stepper* fast = shown_pair.fast;
         FrameClock* clock = FrameClock::of(&window);
         QCOMPARE(FrameClock::of(slow), clock); // one clock for the window
         QCOMPARE(clock->period(), 0);
@@ -120,13 +130,10 @@ private slots:
     // Two minutes after the user was last seen, slow motion alone rests; fast motion (the scan)
     // keeps every clock running; a pointer move or a key wakes it.
     void rests_while_the_user_is_away() {
-        QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        auto* slow = new Stepper(14, Pace::slow);
-        auto* fast = new Stepper(14, Pace::fast);
-        layout->addWidget(slow);
-        layout->addWidget(fast);
-        shown(window);
+        TwoPaces shown_pair;
+        QWidget& window = shown_pair.window;
+        Stepper* slow = shown_pair.slow;
+        Stepper* fast = shown_pair.fast;
         FrameClock* clock = FrameClock::of(&window);
         slow->motion->start();
         double now = core::clock::now();
