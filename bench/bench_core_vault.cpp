@@ -135,7 +135,7 @@ void check_integrity(benchmark::State& state) {
             state.SkipWithError("integrity check failed");
 }
 
-#define STORE_SIZES Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)
+#define STORE_SIZES Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)
 BENCHMARK(floor_no_json)->STORE_SIZES;
 BENCHMARK(save_entry)->STORE_SIZES;
 BENCHMARK(load)->STORE_SIZES;

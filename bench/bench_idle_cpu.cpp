@@ -8,12 +8,14 @@
 // QUILLVANE_XSERVER_PID so that its share is read too. The home folder is a temporary one and the
 // update check is turned off, so nothing leaves this machine.
 #include "app/resources.h"
+#include "core/clock.h"
 #include "core/json.h"
 #include "core/vault.h"
 #include "cpu_time.h"
 #include "ticker.h"
 #include "ui/main_window/dashboard.h"
 #include "ui/kit/frame_clock.h"
+#include "ui/kit/rest_watch.h"
 #include "app/update_check.h"
 #include "ui/widgets/card_shape.h"
 #include "ui/widgets/power_btn.h"
@@ -147,7 +149,7 @@ void report(benchmark::State& state, const char* what, const IdleReading& readin
     std::fflush(stdout);
 }
 
-enum class Case { shown, minimised, moving };
+enum class Case { shown, minimised, moving, resting };
 
 // An unlocked main window over a fresh home of `entries` entries, in the given case.
 void run_main_window(benchmark::State& state, Case which, int entries) {
@@ -166,10 +168,15 @@ void run_main_window(benchmark::State& state, Case which, int entries) {
                 dash.showMinimized();
             } else if (which == Case::moving) {
                 dash.power->click(); // the equaliser springs, the rings turn, the scan mark spins
+            } else if (which == Case::resting) {
+                run_events_for(SETTLE_MS);
+                const double later = core::clock::now() + ui::RestWatch::REST_AFTER_S + 1;
+                core::clock::set_clock([later] { return later; }); // the user has been away
             }
             reading = read_idle(dash);
             state.SetIterationTime(reading.seconds);
         }
+        core::clock::reset_clock();
         core::vault::forget_storage_key();
         qputenv("HOME", old_home);
     }
@@ -177,6 +184,7 @@ void run_main_window(benchmark::State& state, Case which, int entries) {
     std::snprintf(what, sizeof what, "%s, %d entries",
                   which == Case::shown       ? "idle, shown"
                   : which == Case::minimised ? "idle, minimised"
+                  : which == Case::resting   ? "idle, resting"
                                              : "power on",
                   entries);
     report(state, what, reading, which == Case::moving ? ui::FrameClock::FAST_MS : ui::FrameClock::SLOW_MS);
@@ -185,12 +193,17 @@ void run_main_window(benchmark::State& state, Case which, int entries) {
 void BM_IdleShown(benchmark::State& state) {
     run_main_window(state, Case::shown, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_IdleShown)->Arg(0)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleShown)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_IdleMinimised(benchmark::State& state) {
     run_main_window(state, Case::minimised, 0);
 }
 BENCHMARK(BM_IdleMinimised)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+void BM_IdleResting(benchmark::State& state) {
+    run_main_window(state, Case::resting, 1000);
+}
+BENCHMARK(BM_IdleResting)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 void BM_PowerOn(benchmark::State& state) {
     run_main_window(state, Case::moving, 0);

@@ -1,6 +1,6 @@
-// The vault list at 100, 1,000 and 10,000 entries in 10 vaults (the first vault holds half of
-// them), in the shown main window with the application style sheet, each figure up to the list
-// painted on screen:
+// The vault list at 100, 1,000, 10,000 and 100,000 entries in 10 vaults (the first vault holds
+// half of them), in the shown main window with the application style sheet, each figure up to the
+// list painted on screen:
 //   - one search keystroke that matches every entry;
 //   - the grouped rebuild, all vaults collapsed, reading the stores (the read alone beside it);
 //   - opening the big vault, to its first painted frame;
@@ -235,7 +235,7 @@ void BM_resident_memory(benchmark::State& state) {
 }
 
 void sizes(benchmark::internal::Benchmark* bench) {
-    bench->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+    bench->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 }
 
 // Sizes in turn, so each data folder is made once.

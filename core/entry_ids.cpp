@@ -4,6 +4,8 @@
 
 #include <map>
 #include <set>
+#include <string_view>
+#include <unordered_set>
 
 namespace core::vault::entry_ids {
 
@@ -85,6 +87,18 @@ bool migrate(Json& entries) {
         }
     }
     return changed;
+}
+
+bool needs_ids(const Json& entries) {
+    std::unordered_set<std::string_view> held;
+    held.reserve(entries.size());
+    for (const Json& entry : entries) {
+        const auto found = entry.find("id");
+        if (found == entry.end() || !is_id(*found) ||
+            !held.insert(found->get_ref<const std::string&>()).second)
+            return true;
+    }
+    return false;
 }
 
 } // namespace core::vault::entry_ids

@@ -26,5 +26,8 @@ void set_field(Json& entry, const char* field, const std::string& value, qint64 
 // the entries equal in these, so two machines migrating the same file agree; never from the
 // password. Whether anything changed.
 bool migrate(Json& entries);
+// Whether migrate would change anything: some entry has no usable id of its own. Looks without
+// copying or deriving anything, for the usual start that has nothing to migrate.
+bool needs_ids(const Json& entries);
 
 } // namespace core::vault::entry_ids

@@ -1,5 +1,7 @@
 #include "core/store.h"
 
+#include "core/sealed_cache.h"
+
 #include <QFile>
 #include <openssl/crypto.h>
 
@@ -29,6 +31,7 @@ const crypto::Key& storage_key() {
 }
 
 void hold_storage_key(const crypto::Key& key, const QString& salt) {
+    forget_sealed_cache();
     held_key().key = key;
     held_key().salt = salt;
     held_key().held = true;
@@ -37,6 +40,7 @@ void hold_storage_key(const crypto::Key& key, const QString& salt) {
 void hold_storage_key(const crypto::Key& key) { hold_storage_key(key, folder_salt()); }
 
 void forget_storage_key() {
+    forget_sealed_cache();
     held_key().key.wipe();
     held_key().salt.clear();
     held_key().held = false;

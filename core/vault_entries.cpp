@@ -6,6 +6,7 @@
 #include "core/folder_lock.h"
 #include "core/import_journal.h"
 #include "core/json_fields.h"
+#include "core/sealed_cache.h"
 #include "core/store.h"
 #include "core/store_lists.h"
 #include "core/vault_audit.h"
@@ -19,13 +20,18 @@ namespace {
 const QString ARROW_TO_VAULT = QStringLiteral(" \u2192 vault:");
 
 // Every element must be an object: the actions edit them in place.
-Json read_entries() {
+std::shared_ptr<const Json> shared_entries() {
     finish_interrupted_import(); // vaults and notes of an interrupted import may stand without its entries
-    Json entries = store::read_sealed_list(VAULT_FILE());
-    for (const auto& entry : entries)
+    auto entries = store::read_sealed_list_cached(VAULT_FILE());
+    for (const auto& entry : *entries)
         if (!entry.is_object())
             throw StoreError(QStringLiteral("vault.json holds an entry that is not an object."));
     return entries;
+}
+
+// A copy to change and write back.
+Json read_entries() {
+    return *shared_entries();
 }
 
 // The trail's record of a change that has landed. The change is done whatever becomes of the
@@ -89,6 +95,13 @@ void set_details(Json& entry, const EntryDetails& details, qint64 now) {
         set_detail(entry, key, details.*member, now);
 }
 
+bool needs_migration(const Json& entries) {
+    for (const auto& entry : entries)
+        if (!entry.contains("vault_id"))
+            return true;
+    return entry_ids::needs_ids(entries);
+}
+
 // Entries of earlier versions gain `vault_id`, then `id` and `changed`.
 bool migrated(Json& entries) {
     bool changed = false;
@@ -143,6 +156,10 @@ void Vault::_write(const Json& entries) const {
 
 Json Vault::load() const {
     return read_entries();
+}
+
+std::shared_ptr<const Json> Vault::load_shared() const {
+    return shared_entries();
 }
 
 Json Vault::load_by_group(const QString& vault_id) const {
@@ -240,12 +257,12 @@ EntryOutcome Vault::delete_entry(const QString& id, const Json& shown) const {
 }
 
 void Vault::migrate_legacy() const {
-    // Looked at without the lock first: the usual start has nothing to migrate and writes nothing.
-    Json entries = read_entries();
-    if (!migrated(entries))
+    // Looked at without the lock first: the usual start has nothing to migrate and writes nothing,
+    // and the entries it read are those the list shows next.
+    if (!needs_migration(*shared_entries()))
         return;
     const store::FolderLock lock;
-    entries = read_entries();
+    Json entries = read_entries();
     if (migrated(entries))
         _write(entries);
 }

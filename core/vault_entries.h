@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <utility>
@@ -61,6 +62,8 @@ public:
 
     void _write(const Json& entries) const;
     Json load() const;
+    // The same entries, shared with the read cache rather than copied (the list keeps them).
+    std::shared_ptr<const Json> load_shared() const;
     // The entries of a vault, in file order; a missing `vault_id` counts as DEFAULT_VAULT_ID.
     Json load_by_group(const QString& vault_id) const;
     // The new entry's id.

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <future>
 #include <openssl/crypto.h>
 
 namespace core::vault {
@@ -198,7 +199,14 @@ VerifyResult verify_master_password(const QString& password) {
     if (salt.isEmpty() || stored_hash.isEmpty())
         return {false, QStringLiteral("No master password set."), 0};
 
-    if (same_text(_hash_password(password, salt), json::to_utf8(stored_hash))) {
+    // Both derivations start from the password alone, so the check runs beside the storage key's
+    // instead of before it; a failed check wipes that key unused. An attacker's cost is the same.
+    // The key is derived here, on the caller's thread, where nothing of it stays behind on a
+    // finished thread's stack.
+    std::future<QString> check =
+        std::async(std::launch::async, [&password, &salt] { return _hash_password(password, salt); });
+    crypto::Key key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
+    if (same_text(check.get(), json::to_utf8(stored_hash))) {
         // Written only when something changes, so a read-only copy of the folder still opens.
         if (integer_setting(settings, "failed_attempts", 0) != 0 || lockout_until != 0.0) {
             const store::FolderLock lock;
@@ -207,7 +215,6 @@ VerifyResult verify_master_password(const QString& password) {
             settings["lockout_until"] = 0;
             _save_config(settings);
         }
-        const crypto::Key key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
         store::hold_storage_key(key, salt);
         finish_interrupted_change(key);
         if (const auto problem = finish_interrupted_import())
@@ -215,6 +222,7 @@ VerifyResult verify_master_password(const QString& password) {
         return {true, QString(), 0};
     }
 
+    key.wipe();
     // Counted on the file as it stands now: another window may have counted meanwhile.
     const store::FolderLock lock;
     settings = _load_config();

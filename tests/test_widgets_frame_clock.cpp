@@ -1,7 +1,9 @@
+#include "core/clock.h"
 #include "support/paint_counter.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
 #include "ui/kit/frame_clock.h"
+#include "ui/kit/rest_watch.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"
 
@@ -29,6 +31,19 @@ void shown(QWidget& window) {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 }
 
+// A shown window with one slow and one fast control, neither running.
+struct TwoPaces {
+    QWidget window;
+    Stepper* slow = new Stepper(14, Pace::slow);
+    Stepper* fast = new Stepper(14, Pace::fast);
+    TwoPaces() {
+        auto* layout = new QHBoxLayout(&window);
+        layout->addWidget(slow);
+        layout->addWidget(fast);
+        shown(window);
+    }
+};
+
 } // namespace
 
 class TestWidgetsFrameClock : public QObject {
@@ -37,7 +52,10 @@ class TestWidgetsFrameClock : public QObject {
 
 private slots:
     void init() { home_.emplace(); }
-    void cleanup() { home_.reset(); }
+    void cleanup() {
+        core::clock::reset_clock();
+        home_.reset();
+    }
 
     // Each step is a fixed amount of frame time; what a frame leaves over counts toward the next.
     void steps_by_accumulated_time_data() {
@@ -63,16 +81,28 @@ private slots:
         QCOMPARE(control.steps, steps);
     }
 
+    // Motion shown less often keeps its steps; only the showing waits for its own period.
+    void shows_at_most_once_a_period() {
+        QWidget control;
+        int steps = 0;
+        int shows = 0;
+        Animation motion(
+            &control, 40, Pace::slow, [&] { ++steps; }, [&] { ++shows; });
+        motion.set_show_every(200);
+        motion.start();
+        for (int i = 0; i < 10; ++i)
+            FrameClock::of(&control)->advance(100);
+        QCOMPARE(steps, 25);
+        QCOMPARE(shows, 5);
+    }
+
     // Fast motion sets the frame rate of the whole window; slow motion alone runs at 10 a second;
     // nothing running, or the window unseen, runs no frames at all.
     void frame_rate_follows_what_moves() {
-        QWidget window;
-        auto* layout = new QHBoxLayout(&window);
-        auto* slow = new Stepper(14, Pace::slow);
-        auto* fast = new Stepper(14, Pace::fast);
-        layout->addWidget(slow);
-        layout->addWidget(fast);
-        shown(window);
+        TwoPaces shown_pair;
+        QWidget& window = shown_pair.window;
+        Stepper* slow = shown_pair.slow;
+        Stepper* fast = shown_pair.fast;
         FrameClock* clock = FrameClock::of(&window);
         QCOMPARE(FrameClock::of(slow), clock); // one clock for the window
         QCOMPARE(clock->period(), 0);
@@ -95,6 +125,50 @@ private slots:
         slow->motion->stop();
         fast->motion->stop();
         QCOMPARE(clock->period(), 0);
+    }
+
+    // Two minutes after the user was last seen, slow motion alone rests; fast motion (the scan)
+    // keeps every clock running; a pointer move or a key wakes it.
+    void rests_while_the_user_is_away() {
+        TwoPaces shown_pair;
+        QWidget& window = shown_pair.window;
+        Stepper* slow = shown_pair.slow;
+        Stepper* fast = shown_pair.fast;
+        FrameClock* clock = FrameClock::of(&window);
+        slow->motion->start();
+        double now = core::clock::now();
+        core::clock::set_clock([&now] { return now; });
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &key);
+
+        now += ui::RestWatch::REST_AFTER_S - 1;
+        const quint64 before = clock->frames();
+        QTRY_VERIFY(clock->frames() > before + 1);
+        QVERIFY(!clock->resting());
+
+        now += 1;
+        fast->motion->start();
+        const quint64 scanning = clock->frames();
+        QTRY_VERIFY(clock->frames() > scanning + 1);
+        QVERIFY(!clock->resting());
+        fast->motion->stop();
+
+        QTRY_VERIFY(clock->resting());
+        QCOMPARE(clock->period(), 0);
+        const int steps = slow->steps;
+        QCoreApplication::processEvents();
+        QCOMPARE(slow->steps, steps);
+
+        QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), QPointF(3, 3), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &move);
+        QVERIFY(!clock->resting());
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
+
+        now += ui::RestWatch::REST_AFTER_S;
+        QTRY_VERIFY(clock->resting());
+        QCoreApplication::sendEvent(&window, &key);
+        QCOMPARE(clock->period(), FrameClock::SLOW_MS);
     }
 
     // Built before it has a window, a control moves to the clock of the window it is shown in,

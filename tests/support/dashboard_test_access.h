@@ -3,6 +3,7 @@
 // Reach into the main window from the tests, benchmarks and picture tools (a friend of Dashboard).
 
 #include "ui/kit/clipboard.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/main_window/dashboard.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gear_button.h"
@@ -25,7 +26,8 @@ public:
     static GlowCard* card(const Dashboard& d) { return d._card; }
     static double hue(const Dashboard& d) { return d._border_hue; }
     static bool dragging(const Dashboard& d) { return d._drag.drag_pos().has_value(); }
-    static void tick_border(Dashboard& d) { d._tick_border(); }
+    // One step of the border cycle, shown.
+    static void tick_border(Dashboard& d) { d._border_timer->step_once(); }
     static void fade_step(Dashboard& d) { d._fade_in_step(); }
     static ui::Animation* border_timer(const Dashboard& d) { return d._border_timer; }
 

@@ -1,5 +1,7 @@
 #include "ui/kit/frame_clock.h"
 
+#include "ui/kit/rest_watch.h"
+
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +27,7 @@ FrameClock* FrameClock::of(QWidget* widget) {
 FrameClock::FrameClock(QWidget* window) : QObject(window), _window(window), _timer(new QTimer(this)) {
     _timer->setTimerType(Qt::PreciseTimer);
     connect(_timer, &QTimer::timeout, this, &FrameClock::_frame);
+    connect(&RestWatch::instance(), &RestWatch::woke, this, &FrameClock::_wake);
     window->installEventFilter(this);
 }
 
@@ -46,7 +49,20 @@ int FrameClock::period() const {
             return FAST_MS;
         any = true;
     }
-    return any ? SLOW_MS : 0;
+    return any && !_resting ? SLOW_MS : 0;
+}
+
+bool FrameClock::_only_slow_motion() const {
+    return std::none_of(_animations.begin(), _animations.end(), [](const Animation* animation) {
+        return animation->isActive() && animation->pace() == Pace::fast;
+    });
+}
+
+void FrameClock::_wake() {
+    if (!_resting)
+        return;
+    _resting = false;
+    _schedule();
 }
 
 bool FrameClock::eventFilter(QObject* watched, QEvent* event) {
@@ -95,6 +111,8 @@ void FrameClock::_frame() {
     const double ms = std::min(LONGEST_FRAME_MS, static_cast<double>(_since_last.nsecsElapsed()) / 1e6);
     _since_last.restart();
     advance(ms);
+    if (_only_slow_motion() && RestWatch::instance().rest_due())
+        _resting = true;
     _schedule();
 }
 
@@ -168,13 +186,13 @@ void Animation::advance(double ms) {
     if (!_running)
         return;
     _banked_ms += ms;
-    bool stepped = false;
+    _since_show_ms += ms;
     while (_running && _banked_ms >= _step_ms) {
         _banked_ms -= _step_ms;
         _step();
-        stepped = true;
+        _unshown = true;
     }
-    if (stepped)
+    if (_unshown && _since_show_ms >= _show_every_ms)
         _show_step();
 }
 
@@ -184,6 +202,8 @@ void Animation::step_once() {
 }
 
 void Animation::_show_step() {
+    _unshown = false;
+    _since_show_ms = 0.0;
     if (_show)
         _show();
     else

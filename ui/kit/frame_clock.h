@@ -23,7 +23,9 @@ enum class Pace { slow, fast };
 // The one animation clock of a window. Every animated control of the window advances from its
 // frames, so their repaints meet in one paint-and-flush. The clock runs only while some animation
 // runs and the window is shown, not minimised and exposed; it resumes where it stopped, without
-// catching up the time it was stopped.
+// catching up the time it was stopped. Once only slow motion runs and the user has been away
+// (RestWatch), the clock rests: the ambient motion holds its last picture until the user is back
+// or fast motion starts.
 class FrameClock : public QObject {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ public:
     // The period of the next frame, or 0 while no frame is due.
     int period() const;
     bool window_seen() const;
+    bool resting() const { return _resting; }
     // Frames delivered so far.
     quint64 frames() const { return _frames; }
 
@@ -59,10 +62,13 @@ private:
     std::vector<Animation*> _animations;
     quint64 _frames = 0;
     bool _watching_handle = false;
+    bool _resting = false;
 
     void _add(Animation* animation);
     void _remove(Animation* animation);
     void _frame();
+    bool _only_slow_motion() const;
+    void _wake();
     void _each_running(const std::function<void(Animation&)>& run);
     // Starts, re-paces or stops the frame timer after a change of the animations or the window.
     void _schedule();
@@ -88,6 +94,10 @@ public:
     void set_pace(Pace pace);
     Pace pace() const { return _pace; }
 
+    // Shows the steps taken at most once every `ms` of frame time (0: after every frame that ran
+    // a step), for motion whose change nobody sees at the clock's slow pace.
+    void set_show_every(int ms) { _show_every_ms = ms; }
+
     // Runs the steps that `ms` more of frame time completes.
     void advance(double ms);
     // Runs one step now, outside the accumulated time.
@@ -105,6 +115,9 @@ private:
     QPointer<FrameClock> _clock;
     bool _running = false;
     double _banked_ms = 0.0;
+    int _show_every_ms = 0;
+    double _since_show_ms = 0.0;
+    bool _unshown = false;
 
     void _attach();
     void _show_step();

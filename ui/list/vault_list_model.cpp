@@ -5,10 +5,10 @@
 
 namespace ui::list {
 
-VaultListModel VaultListModel::grouped(core::Json entries, const core::Json& groups) {
+VaultListModel VaultListModel::grouped(std::shared_ptr<const core::Json> entries, const core::Json& groups) {
     VaultListModel model;
     model._entries = std::move(entries);
-    core::list_query::Grouping grouping = core::list_query::group_entries(model._entries, groups);
+    core::list_query::Grouping grouping = core::list_query::group_entries(*model._entries, groups);
     for (std::size_t i = 0; i < grouping.members.size(); ++i) {
         const core::Json& group = groups[i];
         if (!core::list_query::shows_vault(group, grouping.members[i].size()))
@@ -19,12 +19,13 @@ VaultListModel VaultListModel::grouped(core::Json entries, const core::Json& gro
     return model;
 }
 
-VaultListModel VaultListModel::searched(core::Json entries, const core::Json& groups, const QString& query) {
+VaultListModel VaultListModel::searched(std::shared_ptr<const core::Json> entries, const core::Json& groups,
+                                        const QString& query) {
     VaultListModel model;
     model._searching = true;
     model._groups_read = groups;
     model._entries = std::move(entries);
-    for (int i = 0; i < static_cast<int>(model._entries.size()); ++i)
+    for (int i = 0; i < static_cast<int>(model._entries->size()); ++i)
         if (core::list_query::matches(model.entry(i), query))
             model._matches.push_back(i);
     model._count = static_cast<int>(model._matches.size());

@@ -3,6 +3,7 @@
 #include "core/json.h"
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace ui::list {
@@ -21,13 +22,14 @@ public:
     // Lists nothing; the empty-state line says why (the stores could not be read).
     static VaultListModel unreadable(const QString& reason);
     // One group per vault in store order; the default vault only when it has members.
-    static VaultListModel grouped(core::Json entries, const core::Json& groups);
+    static VaultListModel grouped(std::shared_ptr<const core::Json> entries, const core::Json& groups);
     // The entries whose site or user name, in lower case, contains `query` (already lower case);
     // each knows the name of its vault among `groups`.
-    static VaultListModel searched(core::Json entries, const core::Json& groups, const QString& query);
+    static VaultListModel searched(std::shared_ptr<const core::Json> entries, const core::Json& groups,
+                                   const QString& query);
 
     bool searching() const { return _searching; }
-    const core::Json& entry(int index) const { return _entries[static_cast<std::size_t>(index)]; }
+    const core::Json& entry(int index) const { return (*_entries)[static_cast<std::size_t>(index)]; }
     const std::vector<Group>& groups() const { return _groups; }
     const std::vector<int>& matches() const { return _matches; }
     // While searching, the icon and name of the entry's vault ("📁 Work"); empty otherwise or for
@@ -39,7 +41,8 @@ public:
     QString empty_text() const;
 
 private:
-    core::Json _entries = core::Json::array();
+    // Shared with the store's read cache: a search lists them without a copy.
+    std::shared_ptr<const core::Json> _entries = std::make_shared<const core::Json>(core::Json::array());
     std::vector<Group> _groups;
     std::vector<int> _matches;
     core::Json _groups_read = core::Json::array(); // the vaults a search names its matches by

@@ -12,6 +12,7 @@ inline constexpr int TYPEWRITER_MS = 60;        // one character of it
 // Main window frame
 inline constexpr int IDLE_TICK_MS = 1000;          // idle-lock tick
 inline constexpr int BORDER_MS = 40;               // one step of the card border's colour cycle
+inline constexpr int BORDER_SHOW_MS = 200;         // the border shows its new colour
 inline constexpr int SCAN_MS = 3000;               // integrity scan while the power button is on
 inline constexpr int UPDATE_CHECK_DELAY_MS = 2000; // the release feed is asked after start
 inline constexpr int FADE_IN_FIRST_MS = 10;        // the fade-in's first step after a show

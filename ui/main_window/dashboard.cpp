@@ -80,9 +80,12 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     _card->set_scan_lines(true);
 
     _border_hue = 0.0;
-    // The card repaints its own edge band when its border changes.
+    // The steps only walk the hue; the card and its halo take the colour once per shown frame
+    // (the halo's re-tint is the costliest paint of an idle window), and a hue step is too small
+    // to see at 10 frames a second.
     _border_timer = new Animation(
-        this, period::BORDER_MS, Pace::slow, [this] { _tick_border(); }, [] {});
+        this, period::BORDER_MS, Pace::slow, [this] { _tick_border(); }, [this] { _show_border(); });
+    _border_timer->set_show_every(period::BORDER_SHOW_MS);
     _border_timer->start();
 
     card_layout->addWidget(_build_title_bar());

@@ -138,6 +138,7 @@ private:
     // A theme changed in the settings file shows at once: the card's glow and the style sheet.
     void _follow_theme();
     void _tick_border();
+    void _show_border();
     void _fade_in_step();
     QWidget* _sec(const QString& text);
     QLabel* _lbl(const QString& text);

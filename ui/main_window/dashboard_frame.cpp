@@ -230,6 +230,11 @@ void Dashboard::_tick_border() {
     if (settings().blood())
         return;
     _border_hue = next_border_hue(_border_hue);
+}
+
+void Dashboard::_show_border() {
+    if (_theme.blood())
+        return;
     const QColor colour = border_colour(_border_hue);
     _card->set_glow_colour(colour);
     _card->set_look(border_look(colour));

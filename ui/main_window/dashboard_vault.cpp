@@ -161,7 +161,7 @@ void Dashboard::_refresh_vault() {
         vault_list->set_model(list::VaultListModel::unreadable(message));
     };
     const bool read = guarded(in_list, [&] {
-        core::Json entries = vault.load();
+        std::shared_ptr<const core::Json> entries = vault.load_shared();
         const core::Json groups = core::vault::get_all_groups();
         model = query.isEmpty() ? list::VaultListModel::grouped(std::move(entries), groups)
                                 : list::VaultListModel::searched(std::move(entries), groups, query);
