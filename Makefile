@@ -13,7 +13,7 @@ PACKAGES := build-essential cmake ninja-build pkg-config clang-format \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench format screenshots clean test-asan fuzz package-check install install-check \
+.PHONY: deps configure build run test bench format format-check screenshots clean test-asan fuzz package-check install install-check \
         mobile-check mobile-screenshots deb deb-check sync-check
 
 deps:
@@ -159,6 +159,10 @@ deb-check: deb
 
 format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails on a source file that `make format` would change (CI runs it).
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')
 
 clean:
 	rm -rf $(OUT)

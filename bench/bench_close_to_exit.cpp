@@ -5,11 +5,11 @@
 // times from that line to the child's exit.
 //   bench_close_to_exit --benchmark_filter=BM_CloseToExit
 #include "app/session.h"
+#include "app/update_check.h"
 #include "core/vault_settings.h"
 #include "ui/kit/clipboard.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/login/login.h"
-#include "app/update_check.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -8,15 +8,15 @@
 // QUILLVANE_XSERVER_PID so that its share is read too. The home folder is a temporary one and the
 // update check is turned off, so nothing leaves this machine.
 #include "app/resources.h"
+#include "app/update_check.h"
 #include "core/clock.h"
 #include "core/json.h"
 #include "core/vault.h"
 #include "cpu_time.h"
 #include "ticker.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/kit/rest_watch.h"
-#include "app/update_check.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/card_shape.h"
 #include "ui/widgets/power_btn.h"
 
@@ -193,7 +193,13 @@ void run_main_window(benchmark::State& state, Case which, int entries) {
 void BM_IdleShown(benchmark::State& state) {
     run_main_window(state, Case::shown, static_cast<int>(state.range(0)));
 }
-BENCHMARK(BM_IdleShown)->Arg(0)->Arg(1000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_IdleShown)
+    ->Arg(0)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 void BM_IdleMinimised(benchmark::State& state) {
     run_main_window(state, Case::minimised, 0);

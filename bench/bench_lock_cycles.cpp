@@ -1,14 +1,14 @@
 // Locking and unlocking many times must not pile up windows: resident memory after 50 lock and
 // unlock cycles, and the idle CPU of the unlocked window before and after them.
 #include "app/session.h"
+#include "app/update_check.h"
 #include "core/clock.h"
 #include "core/vault_settings.h"
 #include "cpu_time.h"
 #include "resident_memory.h"
 #include "support/dashboard_test_access.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/login/login.h"
-#include "app/update_check.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -15,9 +15,9 @@
 #include "cpu_time.h"
 #include "resident_memory.h"
 #include "support/dashboard_test_access.h"
-#include "ui/main_window/dashboard.h"
-#include "ui/list/vault_list_view.h"
 #include "ui/list/vault_group_header.h"
+#include "ui/list/vault_list_view.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

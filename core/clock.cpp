@@ -18,10 +18,16 @@ double now() {
     return static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-qint64 now_seconds() { return static_cast<qint64>(std::floor(now())); }
+qint64 now_seconds() {
+    return static_cast<qint64>(std::floor(now()));
+}
 
-void set_clock(std::function<double()> replacement) { source() = std::move(replacement); }
+void set_clock(std::function<double()> replacement) {
+    source() = std::move(replacement);
+}
 
-void reset_clock() { source() = nullptr; }
+void reset_clock() {
+    source() = nullptr;
+}
 
 } // namespace core::clock

@@ -22,15 +22,14 @@ Json member_or_null(const Json& entry, const char* key) {
 
 // The fields an id is derived from, as one unambiguous text.
 std::string identity_text(const Json& entry) {
-    return json::dump_canonical(Json::array({member_or_null(entry, "site"), member_or_null(entry, "username"),
-                                             member_or_null(entry, "vault_id"),
-                                             member_or_null(entry, "created")}));
+    return json::dump_canonical(
+        Json::array({member_or_null(entry, "site"), member_or_null(entry, "username"),
+                     member_or_null(entry, "vault_id"), member_or_null(entry, "created")}));
 }
 
 // `attempt` only moves past an id some other entry already holds.
 std::string derived_id(const std::string& identity, int place, int attempt) {
-    const std::string text =
-        json::dump_canonical(Json::array({DERIVATION_LABEL, identity, place, attempt}));
+    const std::string text = json::dump_canonical(Json::array({DERIVATION_LABEL, identity, place, attempt}));
     return json::to_utf8(crypto::sha256_hex(QByteArray::fromStdString(text)).left(int(ID_DIGITS)));
 }
 

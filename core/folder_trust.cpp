@@ -43,8 +43,9 @@ std::optional<QString> data_dir_refusal() {
     if (!S_ISDIR(info.st_mode))
         return QStringLiteral("%1 is not a folder. Move it away and start again.").arg(dir);
     if (info.st_uid != ::geteuid())
-        return QStringLiteral("%1 belongs to another user (uid %2). Use a folder of your own: move it away, or "
-                              "take it over with chown.")
+        return QStringLiteral(
+                   "%1 belongs to another user (uid %2). Use a folder of your own: move it away, or "
+                   "take it over with chown.")
             .arg(dir)
             .arg(info.st_uid);
     const std::optional<QString> tightening = tighten_data_dir();

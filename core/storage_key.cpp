@@ -22,7 +22,9 @@ HeldKey& held_key() {
 }
 } // namespace
 
-bool has_storage_key() { return held_key().held; }
+bool has_storage_key() {
+    return held_key().held;
+}
 
 const crypto::Key& storage_key() {
     if (!held_key().held)
@@ -37,7 +39,9 @@ void hold_storage_key(const crypto::Key& key, const QString& salt) {
     held_key().held = true;
 }
 
-void hold_storage_key(const crypto::Key& key) { hold_storage_key(key, folder_salt()); }
+void hold_storage_key(const crypto::Key& key) {
+    hold_storage_key(key, folder_salt());
+}
 
 void forget_storage_key() {
     forget_sealed_cache();
@@ -66,8 +70,12 @@ void check_key_is_current() {
 
 namespace core::crypto {
 
-Key::~Key() { wipe(); }
+Key::~Key() {
+    wipe();
+}
 
-void Key::wipe() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+void Key::wipe() {
+    OPENSSL_cleanse(bytes.data(), bytes.size());
+}
 
 } // namespace core::crypto

@@ -51,9 +51,10 @@ Json parse_secret(QByteArray text, const QString& path) {
 // Plain JSON carries no proof of who wrote it, so it is read only where no one else could have.
 QByteArray trusted_plain(QByteArray content, const QString& path) {
     if (!plain_file_is_trusted(path))
-        throw StoreError(QStringLiteral("%1 is unsealed, and an unsealed file is read only when it is yours, in a "
-                                        "data folder no one else can write to.")
-                             .arg(name_of(path)));
+        throw StoreError(
+            QStringLiteral("%1 is unsealed, and an unsealed file is read only when it is yours, in a "
+                           "data folder no one else can write to.")
+                .arg(name_of(path)));
     return content;
 }
 

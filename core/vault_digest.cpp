@@ -1,3 +1,4 @@
+#include "core/vault_digest.h"
 #include "core/conflict_names.h"
 #include "core/crash_points.h"
 #include "core/crypto.h"
@@ -5,7 +6,6 @@
 #include "core/json_fields.h"
 #include "core/store.h"
 #include "core/sync_merge.h"
-#include "core/vault_digest.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
 

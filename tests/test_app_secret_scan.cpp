@@ -4,6 +4,7 @@
 // block is overwritten by the allocator and what the scan finds is held by something still alive
 // (or lies outside the heap). Run by hand without them, it lists what freed memory still holds.
 #include "app/session.h"
+#include "app/update_check.h"
 #include "core/store.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
@@ -12,10 +13,9 @@
 #include "support/memory_scan.h"
 #include "support/test_home.h"
 #include "ui/kit/clipboard.h"
-#include "ui/main_window/dashboard.h"
-#include "ui/login/login.h"
 #include "ui/kit/secret_text.h"
-#include "app/update_check.h"
+#include "ui/login/login.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -30,10 +30,14 @@ namespace {
 constexpr int WRITES = 30; // per writer and kind; without the lock two writers lost some at this size
 constexpr int DELETE_EVERY = 5;
 
-QString site_of(const QString& tag, int i) { return QStringLiteral("%1-%2.example").arg(tag).arg(i); }
+QString site_of(const QString& tag, int i) {
+    return QStringLiteral("%1-%2.example").arg(tag).arg(i);
+}
 
 // Note ids of their own per writer: 16 hex digits, the writer's tag (a hex digit) leading.
-QString note_id(const QString& tag, int i) { return tag + QStringLiteral("%1").arg(i, 15, 10, QLatin1Char('0')); }
+QString note_id(const QString& tag, int i) {
+    return tag + QStringLiteral("%1").arg(i, 15, 10, QLatin1Char('0'));
+}
 
 int run_writer(const QString& tag, int count) {
     testing_support::hold_test_key();
@@ -79,7 +83,8 @@ std::unique_ptr<QProcess> start_child(const QStringList& arguments) {
 }
 
 bool finished_cleanly(QProcess& child) {
-    return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+    return child.waitForFinished(120000) && child.exitStatus() == QProcess::NormalExit &&
+           child.exitCode() == 0;
 }
 
 // Whether another process holds the folder's lock now (a probe that never waits).

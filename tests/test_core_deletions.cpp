@@ -109,8 +109,9 @@ private slots:
         core::vault::delete_group(work);
         core::vault::delete_group("0000000000000000"); // no such vault
         const Json kept = deletions::load();
-        QCOMPARE(kept, (Json{{{"kind", "note"}, {"id", "00000000000000aa"}, {"deleted", qint64(NOW)}},
-                             {{"kind", "vault"}, {"id", core::json::to_utf8(work)}, {"deleted", qint64(NOW)}}}));
+        QCOMPARE(kept,
+                 (Json{{{"kind", "note"}, {"id", "00000000000000aa"}, {"deleted", qint64(NOW)}},
+                       {{"kind", "vault"}, {"id", core::json::to_utf8(work)}, {"deleted", qint64(NOW)}}}));
     }
 };
 

@@ -81,7 +81,8 @@ private slots:
         QVERIFY(core::vault::entry_ids::is_id(entries[1]["id"]));
         QCOMPARE(entries[1].dump(), Json::parse(R"({"site": "b.com", "username": "bob", "password": "pb",
                                                      "vault_id": "not_stored_yet", "created": 1766260001,
-                                                     "id": ")" + id + R"("})")
+                                                     "id": ")" +
+                                                id + R"("})")
                                         .dump());
         QVERIFY(entries[0]["id"] != entries[1]["id"] && entries[1]["id"] != entries[2]["id"]);
         QCOMPARE(last_audit(), QStringLiteral("SAVE|c.com \u2192 vault:home"));
@@ -106,15 +107,18 @@ private slots:
             QTest::addRow("%s, b.com's password changed elsewhere", op)
                 << QString(op) << "edited" << changed << QStringList{"a.com", "b.com", "c.com"} << QString();
         }
-        QTest::newRow("update, list reordered") << "update" << "reordered" << done
-                                                << QStringList{"c.com", "new.com", "a.com"} << "EDIT|new.com";
-        QTest::newRow("move, list reordered") << "move" << "reordered" << done
-                                              << QStringList{"c.com", "b.com", "a.com"}
+        QTest::newRow("update, list reordered")
+            << "update"
+            << "reordered" << done << QStringList{"c.com", "new.com", "a.com"} << "EDIT|new.com";
+        QTest::newRow("move, list reordered") << "move"
+                                              << "reordered" << done << QStringList{"c.com", "b.com", "a.com"}
                                               << "MOVE|b.com \u2192 vault:elsewhere";
         QTest::newRow("delete, list reordered")
-            << "delete" << "reordered" << done << QStringList{"c.com", "a.com"} << "DELETE|b.com";
+            << "delete"
+            << "reordered" << done << QStringList{"c.com", "a.com"} << "DELETE|b.com";
         QTest::newRow("delete, nothing meanwhile")
-            << "delete" << "nothing" << done << QStringList{"a.com", "c.com"} << "DELETE|b.com";
+            << "delete"
+            << "nothing" << done << QStringList{"a.com", "c.com"} << "DELETE|b.com";
     }
     void actions_by_id() {
         QFETCH(QString, operation);
@@ -176,11 +180,13 @@ private slots:
                                        {"username": "nosite", "password": "p", "vault_id": "work", "created": 6}])");
         const Vault vault;
         Json shown = vault.load()[0];
-        QCOMPARE(vault.update_entry(core::json::text(shown, "id"), shown, "a2.com", "u", "p2"), EntryOutcome::done);
+        QCOMPARE(vault.update_entry(core::json::text(shown, "id"), shown, "a2.com", "u", "p2"),
+                 EntryOutcome::done);
         const Json edited = vault.load()[0];
         QCOMPARE(edited.dump(), Json::parse(R"({"site": "a2.com", "username": "u", "password": "p2",
                                                 "vault_id": "work", "created": 5, "note": {"z": 1},
-                                                "id": ")" + edited.value("id", "") + R"(",
+                                                "id": ")" +
+                                            edited.value("id", "") + R"(",
                                                 "changed": {"site": 1766260500, "password": 1766260500}})")
                                     .dump());
 

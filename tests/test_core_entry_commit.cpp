@@ -101,7 +101,9 @@ Told run_stopped(const Action& action, int stop, const std::function<void()>& st
 }
 
 const std::function<void()> CRASH = [] { throw Crash{}; };
-const std::function<void()> DISK_FULL = [] { throw core::StoreError(QStringLiteral("No space left on device")); };
+const std::function<void()> DISK_FULL = [] {
+    throw core::StoreError(QStringLiteral("No space left on device"));
+};
 
 } // namespace
 
@@ -124,10 +126,12 @@ private slots:
             }
             QVERIFY2(steps.size() >= 3, action.name);
             QVERIFY2(before != after, action.name);
-            for (const auto& [mode, stop_with] : {std::pair{"crash", CRASH}, std::pair{"disk full", DISK_FULL}}) {
+            for (const auto& [mode, stop_with] :
+                 {std::pair{"crash", CRASH}, std::pair{"disk full", DISK_FULL}}) {
                 for (int stop = 0; stop < steps.size(); ++stop) {
-                    const QString where = QStringLiteral("%1 stopped by a %2 before '%3'")
-                                              .arg(QLatin1String(action.name), QLatin1String(mode), steps[stop]);
+                    const QString where =
+                        QStringLiteral("%1 stopped by a %2 before '%3'")
+                            .arg(QLatin1String(action.name), QLatin1String(mode), steps[stop]);
                     testing_support::TestHome home;
                     const testing_support::FakeClock clock;
                     set_up();
@@ -175,7 +179,8 @@ private slots:
         vault::Vault().save_entry("e.com", "eve", "pe");
         const Json settings = core::vault::_load_config();
         QVERIFY(!settings.contains("vault_integrity_pending"));
-        QCOMPARE(core::json::text(settings, "vault_integrity_hash"), vault::_vault_hash(vault::Vault().load()));
+        QCOMPARE(core::json::text(settings, "vault_integrity_hash"),
+                 vault::_vault_hash(vault::Vault().load()));
     }
 
     void a_pending_digest_vouches_only_for_its_own_list() {
@@ -185,7 +190,7 @@ private slots:
         QCOMPARE(run_stopped(ACTIONS[0], 2, CRASH), Told::nothing); // saved, digest left pending
         QVERIFY(vault::check_integrity());
         testing_support::put_raw_file("vault.json", older); // an older copy put back
-        QVERIFY(vault::check_integrity());                   // the committed digest is the older one's
+        QVERIFY(vault::check_integrity());                  // the committed digest is the older one's
         vault::Vault().save_entry("e.com", "eve", "pe");
         testing_support::put_raw_file("vault.json", older);
         QVERIFY(!vault::check_integrity());

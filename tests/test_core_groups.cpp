@@ -88,10 +88,12 @@ private slots:
         QCOMPARE(groups[0]["name"], Json("Office"));
         QCOMPARE(groups[0]["description"], Json("desk"));
         QCOMPARE(groups[0]["avatar"], Json("x"));
-        QCOMPARE(
-            groups[1],
-            (Json{{"id", "bbbb"}, {"name", "Home"}, {"description", ""}, {"avatar", "z"}, {"created", 2},
-                  {"changed", 1766260077}}));
+        QCOMPARE(groups[1], (Json{{"id", "bbbb"},
+                                  {"name", "Home"},
+                                  {"description", ""},
+                                  {"avatar", "z"},
+                                  {"created", 2},
+                                  {"changed", 1766260077}}));
     }
 
     void update_group_unknown_id_on_missing_file_writes_empty_list() {

@@ -73,10 +73,12 @@ private slots:
             testing_support::hold_test_key();
             core::store::ensure_data_dir();
             const bool imported = QLatin1String(reader.file) == QLatin1String("import.json");
-            const QString path = imported ? QDir(home.path()).filePath(reader.file) : home.data_file(reader.file);
+            const QString path =
+                imported ? QDir(home.path()).filePath(reader.file) : home.data_file(reader.file);
             put_special(path, fifo);
             const QString message = refusal_of([&] { reader.read(path); });
-            QVERIFY2(message.contains(QStringLiteral("not a regular file")), qPrintable(reader.file + (": " + message)));
+            QVERIFY2(message.contains(QStringLiteral("not a regular file")),
+                     qPrintable(reader.file + (": " + message)));
         }
         // A device picked as the import file, through a link the user made outside the folder.
         testing_support::TestHome home;
@@ -112,7 +114,8 @@ private slots:
             QVERIFY(QFile::link(target, inside));
             const QByteArray before = read_raw(target);
             const QString message = refusal_of(c.write);
-            QVERIFY2(message.contains(QStringLiteral("symbolic link")), qPrintable(c.file + (": " + message)));
+            QVERIFY2(message.contains(QStringLiteral("symbolic link")),
+                     qPrintable(c.file + (": " + message)));
             QCOMPARE(read_raw(target), before);
             QVERIFY(QFileInfo(inside).isSymLink());
             QVERIFY(QFile::remove(inside));
@@ -156,7 +159,8 @@ private slots:
         QCOMPARE(::chown(QFile::encodeName(home.data_dir()).constData(), 4242, 4242), 0);
         const std::optional<QString> refusal = core::store::data_dir_refusal();
         QVERIFY(refusal.has_value());
-        QVERIFY2(refusal->contains(QStringLiteral("belongs to another user (uid 4242)")), qPrintable(*refusal));
+        QVERIFY2(refusal->contains(QStringLiteral("belongs to another user (uid 4242)")),
+                 qPrintable(*refusal));
         QCOMPARE(refusal_of([] { vault::verify_master_password(QStringLiteral("pw")); }), *refusal);
         QCOMPARE(refusal_of([] { vault::set_master_password(QStringLiteral("new")); }), *refusal);
     }
@@ -164,8 +168,9 @@ private slots:
     void a_loose_folder_that_can_be_tightened_is_used() {
         testing_support::TestHome home;
         core::store::ensure_data_dir();
-        QVERIFY(QFile::setPermissions(home.data_dir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                           QFile::WriteGroup | QFile::WriteOther));
+        QVERIFY(QFile::setPermissions(home.data_dir(), QFile::ReadOwner | QFile::WriteOwner |
+                                                           QFile::ExeOwner | QFile::WriteGroup |
+                                                           QFile::WriteOther));
         QCOMPARE(core::store::data_dir_refusal(), std::optional<QString>());
         QCOMPARE(QFileInfo(home.data_dir()).permissions() & (QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
@@ -182,7 +187,8 @@ private slots:
         QFETCH(QString, loosened);
         QFETCH(bool, read);
         testing_support::TestHome home;
-        testing_support::put_raw_file("vault.json", R"([{"site": "a.com", "password": "p", "vault_id": "x"}])");
+        testing_support::put_raw_file("vault.json",
+                                      R"([{"site": "a.com", "password": "p", "vault_id": "x"}])");
         const QString path = loosened == "folder" ? home.data_dir() : home.data_file("vault.json");
         if (!loosened.isEmpty())
             QCOMPARE(::chmod(QFile::encodeName(path).constData(), loosened == "folder" ? 0777 : 0666), 0);

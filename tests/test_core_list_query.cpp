@@ -8,7 +8,8 @@ namespace query = core::list_query;
 
 namespace {
 
-const Json GROUPS = Json::parse(R"([{"id": "not_stored_yet"}, {"id": "work"}, {"id": "home"}, {"id": "work"}])");
+const Json GROUPS =
+    Json::parse(R"([{"id": "not_stored_yet"}, {"id": "work"}, {"id": "home"}, {"id": "work"}])");
 
 // site, user name, vault (null: none stored)
 const Json ENTRIES = Json::parse(R"([
@@ -30,7 +31,8 @@ private slots:
         QTest::addColumn<QList<int>>("elsewhere");
         // No vault stored means the default vault; a repeated vault id keeps its first vault.
         QTest::newRow("everything") << "" << QList<QList<int>>{{1, 4}, {0, 3}, {}, {}} << QList<int>{2};
-        QTest::newRow("site or user name, any case") << "octo" << QList<QList<int>>{{}, {0, 3}, {}, {}} << QList<int>{};
+        QTest::newRow("site or user name, any case")
+            << "octo" << QList<QList<int>>{{}, {0, 3}, {}, {}} << QList<int>{};
         QTest::newRow("beyond ASCII") << "élise" << QList<QList<int>>{{}, {}, {}, {}} << QList<int>{2};
         QTest::newRow("no match") << "zzz" << QList<QList<int>>{{}, {}, {}, {}} << QList<int>{};
     }
@@ -41,8 +43,9 @@ private slots:
         const query::Grouping grouping = query::group_entries(ENTRIES, GROUPS, query);
         QCOMPARE(grouping.members.size(), std::size_t(members.size()));
         for (int i = 0; i < members.size(); ++i)
-            QCOMPARE(QList<int>(grouping.members[std::size_t(i)].begin(), grouping.members[std::size_t(i)].end()),
-                     members[i]);
+            QCOMPARE(
+                QList<int>(grouping.members[std::size_t(i)].begin(), grouping.members[std::size_t(i)].end()),
+                members[i]);
         QCOMPARE(QList<int>(grouping.elsewhere.begin(), grouping.elsewhere.end()), elsewhere);
     }
 

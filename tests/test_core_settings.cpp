@@ -235,7 +235,8 @@ private slots:
     void wipe_all_leaves_notes_and_logs() {
         testing_support::TestHome home;
         vault::set_master_password(QStringLiteral("pw"));
-        const QStringList wiped{"vault.json", "deleted.json", "vaultgroups.json", "config.json", "history.json"};
+        const QStringList wiped{"vault.json", "deleted.json", "vaultgroups.json", "config.json",
+                                "history.json"};
         const QStringList kept{"notes.json", "audit.jsonl", "audit.json", ".lock"};
         for (const QString& name : wiped + kept)
             if (name != QLatin1String("config.json") && name != QLatin1String(".lock"))

@@ -99,14 +99,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<QByteArray>("left");
         const QString io = QString::fromLocal8Bit(std::strerror(EIO));
-        QTest::newRow("file sync") << 1 << false << "Cannot write vaultgroups.json: " + io << QByteArray("[\"old\"]");
+        QTest::newRow("file sync") << 1 << false << "Cannot write vaultgroups.json: " + io
+                                   << QByteArray("[\"old\"]");
         QTest::newRow("short write") << 0 << true
-                                     << "Cannot write vaultgroups.json: " + QString::fromLocal8Bit(std::strerror(EFBIG))
+                                     << "Cannot write vaultgroups.json: " +
+                                            QString::fromLocal8Bit(std::strerror(EFBIG))
                                      << QByteArray("[\"old\"]");
-        QTest::newRow("folder sync") << 2 << false
-                                     << "vaultgroups.json was replaced, but a power cut may still undo it: Cannot write "
-                                        ".quillvane: " + io
-                                     << QByteArray(4096, 'x');
+        QTest::newRow("folder sync")
+            << 2 << false
+            << "vaultgroups.json was replaced, but a power cut may still undo it: Cannot write "
+               ".quillvane: " +
+                   io
+            << QByteArray(4096, 'x');
     }
     void failed_syncs_and_short_writes_say_why() {
         QFETCH(int, failing_sync);
@@ -139,7 +143,8 @@ private slots:
         core::store::set_sync_function(nullptr);
         QCOMPARE(calls, short_write ? 0 : 2 - (failing_sync == 1));
         QCOMPARE(read_raw(path), left);
-        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden), QStringList{"vaultgroups.json"});
+        QCOMPARE(QDir(home.data_dir()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"vaultgroups.json"});
     }
 
     void every_write_syncs_the_file_then_the_folder() {

@@ -194,11 +194,15 @@ private slots:
         const Vault vault;
         const std::string taken = vault.load()[0]["id"].get<std::string>();
         Json file = Json::array();
-        for (const auto& [site, id] : std::vector<std::pair<const char*, Json>>{
-                 {"a.com", "00000000000000aa"}, {"b.com", taken}, {"c.com", "00000000000000aa"},
-                 {"d.com", "NOT-AN-ID"}, {"e.com", 7}})
+        for (const auto& [site, id] : std::vector<std::pair<const char*, Json>>{{"a.com", "00000000000000aa"},
+                                                                                {"b.com", taken},
+                                                                                {"c.com", "00000000000000aa"},
+                                                                                {"d.com", "NOT-AN-ID"},
+                                                                                {"e.com", 7}})
             file.push_back(Json{{"site", site}, {"password", "p"}, {"id", id}});
-        QCOMPARE(vault.import_json(write_import_file(setup.home, QByteArray::fromStdString(file.dump()))).imported, 5);
+        QCOMPARE(
+            vault.import_json(write_import_file(setup.home, QByteArray::fromStdString(file.dump()))).imported,
+            5);
         const Json stored = vault.load();
         QCOMPARE(stored[1]["id"], Json("00000000000000aa"));
         std::set<std::string> ids;
@@ -275,16 +279,18 @@ private slots:
         QFETCH(std::size_t, stop_at);
         Installation setup;
         const QString path = write_import_file(
-            setup.home, R"([{"site": "a", "password": "1"}, {"site": "b", "password": "2"}, {"site": "c", "password": "3"}])");
+            setup.home,
+            R"([{"site": "a", "password": "1"}, {"site": "b", "password": "2"}, {"site": "c", "password": "3"}])");
         const QByteArray entries = raw_file("vault.json");
         std::stop_source stop;
         std::vector<std::size_t> seen;
-        const ImportResult result = Vault().import_json(path, stop.get_token(), [&](std::size_t done, std::size_t total) {
-            QCOMPARE(total, std::size_t(3));
-            seen.push_back(done);
-            if (done == stop_at)
-                stop.request_stop();
-        });
+        const ImportResult result =
+            Vault().import_json(path, stop.get_token(), [&](std::size_t done, std::size_t total) {
+                QCOMPARE(total, std::size_t(3));
+                seen.push_back(done);
+                if (done == stop_at)
+                    stop.request_stop();
+            });
         QVERIFY(result.cancelled);
         QCOMPARE(result.imported, 0);
         QVERIFY(!result.error);
@@ -294,8 +300,8 @@ private slots:
 
     void an_import_says_how_far_it_has_come() {
         Installation setup;
-        const QString path =
-            write_import_file(setup.home, R"([{"site": "a", "password": "1"}, {"site": "b", "password": "2"}])");
+        const QString path = write_import_file(
+            setup.home, R"([{"site": "a", "password": "1"}, {"site": "b", "password": "2"}])");
         std::vector<std::size_t> seen;
         const ImportResult result = Vault().import_json(
             path, {}, [&](std::size_t done, std::size_t total) { seen.push_back(done * 10 + total); });

@@ -62,7 +62,8 @@ private slots:
             {"edited entry", "vault.json",
              [] {
                  const core::Json shown = vault::Vault().load()[0];
-                 vault::Vault().update_entry(core::json::text(shown, "id"), shown, "a.com", "ann", wide(6000));
+                 vault::Vault().update_entry(core::json::text(shown, "id"), shown, "a.com", "ann",
+                                             wide(6000));
              }},
             {"import", "vault.json",
              [] {
@@ -104,7 +105,7 @@ private slots:
         const qint64 size = QFileInfo(home.data_file("notes.json")).size();
         const LoweredLimit limit(size);
         QCOMPARE(core::notes::get_notes().size(), std::size_t{1}); // exactly at the limit
-        core::notes::save_note("n1", "t", wide(1000));              // the same size again: allowed
+        core::notes::save_note("n1", "t", wide(1000));             // the same size again: allowed
         QVERIFY_THROWS_EXCEPTION(core::StoreError, core::notes::save_note("n1", "t", wide(1001)));
         QCOMPARE(core::json::text(core::notes::get_notes()[0], "body"), wide(1000));
     }

@@ -3,6 +3,7 @@
 // A data directory left by an earlier version: plain vault.json whose entries have no vault_id,
 // plain history.json (written on Windows) and notes.json. Unlocking migrates the entries once,
 // every file is sealed at its next write, and the entries are listed as before.
+#include "app/update_check.h"
 #include "core/crypto.h"
 #include "core/json.h"
 #include "core/notes.h"
@@ -11,10 +12,9 @@
 #include "support/e2e_steps.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/login/login.h"
-#include "app/update_check.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/gen_charge_btn.h"
 #include "ui/widgets/note_button.h"
 

@@ -3,6 +3,7 @@
 // a generated password filed, found, viewed, copied, edited, moved, deleted, exported and brought
 // back, the integrity scan, a note, the idle lock and the unlock; then the files it left behind,
 // byte by byte.
+#include "app/update_check.h"
 #include "core/audit.h"
 #include "core/crypto.h"
 #include "core/notes.h"
@@ -14,7 +15,6 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/note_dialog.h"
@@ -23,7 +23,7 @@
 #include "ui/dialogs/settings_dialog.h"
 #include "ui/kit/file_chooser.h"
 #include "ui/login/login.h"
-#include "app/update_check.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/gear_button.h"
 #include "ui/widgets/note_button.h"
 #include "ui/widgets/power_btn.h"

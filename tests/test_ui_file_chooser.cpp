@@ -1,8 +1,8 @@
 // The import and export file dialogs: Qt's own dialog, dark and readable in every part.
 
 #include "support/test_home.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/kit/file_chooser.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QDir>

@@ -6,10 +6,10 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/history_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
 #include "ui/kit/settings.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"
 #include "ui/widgets/length_stepper.h"
@@ -430,8 +430,8 @@ void GeneratorPanelTest::save_opens_the_save_dialog() {
     Fixture f;
     Dashboard& w = *f.window;
     w.output->setText(QStringLiteral("to-file"));
-    auto answer =
-        testing_support::when_modal<ui::SaveToVaultDialog>([](ui::SaveToVaultDialog* dialog) { dialog->reject(); });
+    auto answer = testing_support::when_modal<ui::SaveToVaultDialog>(
+        [](ui::SaveToVaultDialog* dialog) { dialog->reject(); });
     QTest::keyClick(w.copy_btn, Qt::Key_S, Qt::ControlModifier);
     QVERIFY(answer.wait());
 }

@@ -4,8 +4,8 @@
 #include "support/pending_timers.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/kit/clipboard.h"
 #include "ui/dialogs/history_dialog.h"
+#include "ui/kit/clipboard.h"
 #include "ui/kit/keyboard_focus.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "support/modal_answer.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/main_window/dashboard.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/import_progress_dialog.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/kit/dialog_run.h"
 #include "ui/kit/file_chooser.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -2,8 +2,8 @@
 // which answer each key gives, and that a lock ends it unanswered.
 #include "support/modal_answer.h"
 #include "support/test_home.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/kit/dialog_run.h"
 
 #include <QApplication>
 #include <QDialog>

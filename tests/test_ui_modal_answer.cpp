@@ -1,8 +1,8 @@
 // The tests' modal helper: it answers only the window it names and leaves any other alone.
 #include "support/modal_answer.h"
 #include "support/test_home.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/message_dialog.h"
+#include "ui/kit/dialog_run.h"
 
 #include <QInputDialog>
 #include <QtTest>

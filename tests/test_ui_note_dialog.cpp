@@ -200,7 +200,8 @@ private slots:
         QFETCH(QString, answer);
         testing_support::TestHome home;
         testing_support::hold_test_key();
-        core::notes::save_note(QStringLiteral("00000000000000aa"), QStringLiteral("Stored"), QStringLiteral("s"));
+        core::notes::save_note(QStringLiteral("00000000000000aa"), QStringLiteral("Stored"),
+                               QStringLiteral("s"));
         NoteDialog dialog;
         dialog.show();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -252,9 +253,15 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("saved_as"); // empty: nothing to keep
-        QTest::newRow("titled") << "Wifi" << "hunter2" << "Wifi";
-        QTest::newRow("body only") << "" << "a line\nand emoji 🎉" << "Untitled";
-        QTest::newRow("nothing typed") << "" << "" << "";
+        QTest::newRow("titled") << "Wifi"
+                                << "hunter2"
+                                << "Wifi";
+        QTest::newRow("body only") << ""
+                                   << "a line\nand emoji 🎉"
+                                   << "Untitled";
+        QTest::newRow("nothing typed") << ""
+                                       << ""
+                                       << "";
     }
     void a_lock_keeps_the_unsaved_note() {
         QFETCH(QString, title);

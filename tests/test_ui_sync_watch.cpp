@@ -6,11 +6,11 @@
 #include "support/login_test_access.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
-#include "ui/main_window/dashboard.h"
-#include "ui/list/vault_list_view.h"
-#include "ui/login/login.h"
 #include "ui/list/vault_group_header.h"
+#include "ui/list/vault_list_view.h"
 #include "ui/list/vault_row.h"
+#include "ui/login/login.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QLabel>
 #include <QScrollBar>

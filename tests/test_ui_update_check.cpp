@@ -1,8 +1,8 @@
+#include "app/update_check.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
 #include "support/test_home.h"
 #include "ui/dialogs/update_dialog.h"
-#include "app/update_check.h"
 
 #include <QDesktopServices>
 #include <QLabel>
@@ -281,7 +281,8 @@ private slots:
         testing_support::TestHome home;
         BrowserStub browser;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"), app::update::download_url());
+        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"),
+                                app::update::download_url());
         QCOMPARE(dialog.windowTitle(), QStringLiteral("QuillVane Update"));
         QCOMPARE(dialog.objectName(), QStringLiteral("quillDialog"));
         QCOMPARE(dialog.width(), 400);
@@ -306,7 +307,8 @@ private slots:
         testing_support::TestHome home;
         BrowserStub browser;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
-        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"), app::update::download_url());
+        ui::UpdateDialog dialog(QStringLiteral("1.0.0"), QStringLiteral("1.2.0"),
+                                app::update::download_url());
         QPushButton* skip = ui::UpdateDialogTestAccess::button(dialog, QStringLiteral("Skip for now"));
         QVERIFY(skip);
         QTimer::singleShot(0, skip, &QPushButton::click);

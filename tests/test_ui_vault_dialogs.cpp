@@ -2,9 +2,9 @@
 #include "support/store_files.h"
 #include "support/test_home.h"
 #include "support/vault_test_access.h"
-#include "ui/kit/clipboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/clipboard.h"
 #include "ui/main_window/vault_actions.h"
 #include "ui/widgets/elided_text.h"
 

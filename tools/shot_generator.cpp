@@ -4,8 +4,8 @@
 #include "core/vault_history.h"
 #include "core/vault_settings.h"
 #include "shot_support.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/history_dialog.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QElapsedTimer>
 

@@ -5,16 +5,16 @@
 #include "core/store.h"
 #include "core/vault.h"
 #include "shot_support.h"
-#include "ui/main_window/dashboard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/edit_entry_dialog.h"
 #include "ui/dialogs/edit_vault_dialog.h"
 #include "ui/dialogs/move_vault_dialog.h"
 #include "ui/dialogs/password_view_dialog.h"
 #include "ui/dialogs/save_to_vault_dialog.h"
-#include "ui/list/vault_list_view.h"
 #include "ui/list/vault_group_header.h"
+#include "ui/list/vault_list_view.h"
 #include "ui/list/vault_row.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QElapsedTimer>
 #include <QMouseEvent>

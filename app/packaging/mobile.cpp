@@ -16,9 +16,9 @@ const QString MOBILE_TOOL = QStringLiteral("cmake");
 // The modules of core/ the mobile program uses: the storage and the generator, and what it
 // shares with the desktop window (the list's grouping and search, the marked clipboard data, the
 // process hardening).
-const QStringList MOBILE_MODULES = {QStringLiteral("vault"), QStringLiteral("password_generator"),
-                                    QStringLiteral("list_query"), QStringLiteral("secret_mime"),
-                                    QStringLiteral("process_hardening"), QStringLiteral("error_report")};
+const QStringList MOBILE_MODULES = {
+    QStringLiteral("vault"),       QStringLiteral("password_generator"), QStringLiteral("list_query"),
+    QStringLiteral("secret_mime"), QStringLiteral("process_hardening"),  QStringLiteral("error_report")};
 // The core library's target: the mobile project builds core/ with the desktop's own listfile.
 const QString CORE_LISTFILE = QStringLiteral("CMakeLists.txt");
 const QStringList SYSTEM_PACKAGES = {

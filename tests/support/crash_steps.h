@@ -14,7 +14,8 @@ struct Crash {};
 // Crash unless told otherwise, or only records the steps when `stop` is negative.
 class StepCounter {
 public:
-    explicit StepCounter(int stop = -1, std::function<void()> stop_with = [] { throw Crash{}; }) {
+    explicit StepCounter(
+        int stop = -1, std::function<void()> stop_with = [] { throw Crash{}; }) {
         core::crash_points::set_callback([this, stop, stop_with](const QString& step) {
             if (static_cast<int>(steps.size()) == stop)
                 stop_with();

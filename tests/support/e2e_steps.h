@@ -9,11 +9,11 @@
 #include "support/modal_answer.h"
 #include "support/pending_timers.h"
 #include "support/vault_test_access.h"
-#include "ui/main_window/dashboard.h"
-#include "ui/list/vault_list_view.h"
-#include "ui/login/login.h"
 #include "ui/list/vault_group_header.h"
+#include "ui/list/vault_list_view.h"
 #include "ui/list/vault_row.h"
+#include "ui/login/login.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QApplication>
 #include <QDirIterator>

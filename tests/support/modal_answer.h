@@ -123,17 +123,19 @@ private:
             qApp->removeEventFilter(this);
             // Once the window is up and the code that showed it has returned. Not timed on the
             // window itself: an answer that locks the program deletes the window while it runs.
-            QTimer::singleShot(0, qApp, [state = _state, answer = _answer, guard = QPointer<QWidget>(window)] {
-                if (!guard)
-                    return;
-                const std::shared_ptr<State> held = state;
-                held->answered = true;
-                answer(guard);
-                held->done = true;
-                // A failed check leaves the window open; closing it lets the flow under test go on.
-                if (QTest::currentTestFailed() && guard && guard->isVisible())
-                    guard->close();
-            });
+            QTimer::singleShot(0, qApp,
+                               [state = _state, answer = _answer, guard = QPointer<QWidget>(window)] {
+                                   if (!guard)
+                                       return;
+                                   const std::shared_ptr<State> held = state;
+                                   held->answered = true;
+                                   answer(guard);
+                                   held->done = true;
+                                   // A failed check leaves the window open; closing it lets the flow under
+                                   // test go on.
+                                   if (QTest::currentTestFailed() && guard && guard->isVisible())
+                                       guard->close();
+                               });
             return false;
         }
 

@@ -11,9 +11,9 @@
 #include "ui/dialogs/totp_code_row.h"
 #include "ui/dialogs/vault_form_dialog.h"
 #include "ui/list/site_swatch.h"
-#include "ui/widgets/elided_text.h"
 #include "ui/list/vault_group_header.h"
 #include "ui/list/vault_row.h"
+#include "ui/widgets/elided_text.h"
 
 #include <QLabel>
 #include <QLineEdit>

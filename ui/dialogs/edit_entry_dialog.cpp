@@ -1,8 +1,8 @@
 #include "ui/dialogs/edit_entry_dialog.h"
 
 #include "ui/dialogs/vault_dialog_parts.h"
-#include "ui/look/styles/edit_entry_dialog.h"
 #include "ui/kit/secret_text.h"
+#include "ui/look/styles/edit_entry_dialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/json.h"
-#include "ui/kit/action_guard.h"
 #include "ui/dialogs/vault_form_dialog.h"
+#include "ui/kit/action_guard.h"
 
 namespace ui {
 

@@ -3,13 +3,13 @@
 #include "core/audit.h"
 #include "core/crypto.h"
 #include "core/notes.h"
-#include "ui/kit/action_guard.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
+#include "ui/kit/time_text.h"
 #include "ui/look/styles/note_dialog.h"
 #include "ui/look/widget_makers.h"
-#include "ui/kit/time_text.h"
 #include "ui/widgets/elided_text.h"
 
 #include <QFrame>
@@ -206,7 +206,8 @@ void NoteDialog::_load_note(const core::Json& note) {
         _current_id = core::json::text(note, "id");
         _show_in_editor(core::json::text(note, "title"), core::json::text(note, "body"));
         const auto updated = note.find("updated");
-        _ts_lbl->setText(note_saved_text(updated == note.end() ? 0 : json_whole_seconds(*updated).value_or(0)));
+        _ts_lbl->setText(
+            note_saved_text(updated == note.end() ? 0 : json_whole_seconds(*updated).value_or(0)));
         _refresh_list();
     });
 }

@@ -1,9 +1,9 @@
 #include "ui/dialogs/save_to_vault_dialog.h"
 
 #include "core/vault_groups.h"
-#include "ui/kit/action_guard.h"
 #include "ui/dialogs/create_vault_dialog.h"
 #include "ui/dialogs/vault_dialog_parts.h"
+#include "ui/kit/action_guard.h"
 #include "ui/look/styles/save_to_vault_dialog.h"
 
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
 #include "ui/dialogs/update_dialog.h"
 
+#include "app/update_check.h"
 #include "ui/dialogs/quill_dialog.h"
 #include "ui/look/styles/update_dialog.h"
 #include "ui/look/widget_makers.h"
-#include "app/update_check.h"
 
 #include <QDesktopServices>
 #include <QHBoxLayout>

@@ -35,7 +35,6 @@ bool clearing_wanted(const ErrorDisplay& tell) {
 
 } // namespace
 
-
 void copy_secret(const QString& text, const ErrorDisplay& tell) {
     QMimeData* data = core::secret_mime_data(text);
     QGuiApplication::clipboard()->setMimeData(data);

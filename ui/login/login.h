@@ -58,7 +58,7 @@ private:
     QLabel* _status = nullptr;
     QPushButton* _wipe_btn = nullptr;
     QSpacerItem* _confirm_gap = nullptr; // between the confirmation field and the button
-    QTimer* _type_delay = nullptr; // starts the typewriter once the window is up
+    QTimer* _type_delay = nullptr;       // starts the typewriter once the window is up
     QTimer* _type_timer = nullptr;
     int _typed = 0;
 

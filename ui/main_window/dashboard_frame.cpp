@@ -233,7 +233,7 @@ void Dashboard::_tick_border() {
 }
 
 void Dashboard::_show_border() {
-    if (_theme.blood())
+    if (settings().blood())
         return;
     const QColor colour = border_colour(_border_hue);
     _card->set_glow_colour(colour);

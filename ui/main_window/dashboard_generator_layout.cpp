@@ -1,8 +1,8 @@
 // The generator panel's widgets: where they sit, how they look, what they are wired to.
-#include "ui/main_window/dashboard.h"
 #include "ui/look/style_texts.h"
 #include "ui/look/styles/dashboard.h"
 #include "ui/look/widget_makers.h"
+#include "ui/main_window/dashboard.h"
 
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/gen_charge_btn.h"

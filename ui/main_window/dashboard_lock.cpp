@@ -7,17 +7,17 @@
 #include "core/store_error.h"
 #include "core/vault_entries.h"
 #include "core/vault_settings.h"
-#include "ui/kit/action_guard.h"
-#include "ui/main_window/dashboard.h"
-#include "ui/kit/dialog_run.h"
 #include "ui/dialogs/note_dialog.h"
 #include "ui/dialogs/settings_dialog.h"
-#include "ui/kit/frame_clock.h"
+#include "ui/kit/action_guard.h"
 #include "ui/kit/dialog_countdown.h"
+#include "ui/kit/dialog_run.h"
+#include "ui/kit/frame_clock.h"
 #include "ui/kit/settings.h"
 #include "ui/look/card_border.h"
 #include "ui/look/periods.h"
 #include "ui/look/styles/dashboard.h"
+#include "ui/main_window/dashboard.h"
 #include "ui/main_window/sync_watch.h"
 #include "ui/widgets/eq_widget.h"
 #include "ui/widgets/power_btn.h"
@@ -69,7 +69,8 @@ void Dashboard::_tick_auto_lock() {
         _lock_warned = true;
         const QString text = QStringLiteral("  Locking in %1s").arg(static_cast<int>(remaining));
         const bool red = remaining <= RED_SECONDS;
-        const QString& label_look = red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER;
+        const QString& label_look =
+            red ? look::dashboard::LOCK_COUNTDOWN_RED : look::dashboard::LOCK_COUNTDOWN_AMBER;
         _lock_countdown_lbl->setText(text);
         set_look(_lock_countdown_lbl, label_look);
         _lock_countdown_lbl->show();

@@ -1,9 +1,9 @@
 // The update notice: one look at the release feed per main window, and the dialog it opens.
-#include "core/vault_settings.h"
-#include "ui/main_window/dashboard.h"
-#include "ui/kit/dialog_run.h"
-#include "ui/dialogs/update_dialog.h"
 #include "app/update_check.h"
+#include "core/vault_settings.h"
+#include "ui/dialogs/update_dialog.h"
+#include "ui/kit/dialog_run.h"
+#include "ui/main_window/dashboard.h"
 
 #include <QPushButton>
 #include <exception>

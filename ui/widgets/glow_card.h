@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/widgets/backdrop.h"
 #include "ui/look/card_look.h"
+#include "ui/widgets/backdrop.h"
 #include "ui/widgets/card_shape.h"
 
 #include <QColor>

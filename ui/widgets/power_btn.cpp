@@ -1,8 +1,8 @@
 #include "ui/widgets/power_btn.h"
 
-#include "ui/widgets/accessible_controls.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/look/colours.h"
+#include "ui/widgets/accessible_controls.h"
 #include "ui/widgets/backdrop.h"
 #include "ui/widgets/banded_paint.h"
 #include "ui/widgets/power_glow.h"
