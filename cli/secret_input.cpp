@@ -51,15 +51,17 @@ QString take_text(QByteArray& bytes) {
 }
 
 std::optional<QByteArray> read_without_echo(const char* prompt) {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
     termios quiet{};
     tcgetattr(STDIN_FILENO, &saved_terminal);
     quiet = saved_terminal;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     const auto old_int = std::signal(SIGINT, restore_and_quit);
     const auto old_term = std::signal(SIGTERM, restore_and_quit);
+    // Echo goes off (dropping what was typed before) before the prompt shows, so what is typed
+    // once the prompt is there is neither shown nor dropped.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     std::optional<QByteArray> line = read_line();
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
     std::signal(SIGINT, old_int);
