@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace ui {
@@ -22,6 +23,14 @@ public:
     static bool typing(const LoginWindow& w) { return w._type_timer->isActive(); }
     static bool typing_due(const LoginWindow& w) { return w._type_delay->isActive(); }
     static void wipe(LoginWindow& w) { w._wipe(); }
+    static void action(LoginWindow& w) { w._action(); }
+    static bool checking(const LoginWindow& w) { return w._checking != nullptr; }
+    // Waits (briefly) for the unlock's check to finish on the window's thread.
+    [[nodiscard]] static bool check_done(const LoginWindow& w) {
+        return QTest::qWaitFor([&w] { return !checking(w); });
+    }
+    // Puts another check in place of the store's, as a seam for holding the worker.
+    static void set_verifier(LoginWindow& w, LoginWindow::Verifier verify) { w._verify = std::move(verify); }
 };
 
 } // namespace ui
