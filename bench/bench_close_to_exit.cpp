@@ -10,6 +10,7 @@
 #include "ui/kit/clipboard.h"
 #include "ui/login/login.h"
 #include "ui/main_window/dashboard.h"
+#include "unlock_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,7 +43,7 @@ int run_child(int argc, char** argv) {
     app::Session session;
     session.start();
     session.login_window()->pwd->setText(master);
-    session.login_window()->btn->click();
+    bench::click_and_wait_for_unlock(*session.login_window());
     ui::Dashboard* main = session.main_window();
     if (!main)
         return 3;

@@ -9,6 +9,7 @@
 #include "support/dashboard_test_access.h"
 #include "ui/login/login.h"
 #include "ui/main_window/dashboard.h"
+#include "unlock_wait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -65,7 +65,8 @@ ui::Dashboard* unlock(app::Session& session) {
     if (!login)
         return nullptr;
     login->pwd->setText(MASTER);
-    run_loop(50, [login] { login->btn->click(); });
+    bench::click_and_wait_for_unlock(*login);
+    run_loop(50);
     return session.main_window();
 }
 

@@ -127,12 +127,16 @@ QString pbkdf2_sha256_hex(const QByteArray& password, const QByteArray& salt, in
                             checked_length(salt.size()), iterations, EVP_sha256(), PBKDF2_LENGTH,
                             bytes_of(out)),
           "PBKDF2");
-    return to_hex(out);
+    const QString hex = to_hex(out);
+    wipe(out);
+    return hex;
 }
 
 Key derive_storage_key(const QByteArray& password_utf8, const QByteArray& salt_text) {
     const QByteArray salt = digest(EVP_sha256(), QByteArray(STORAGE_KEY_CONTEXT) + salt_text);
     Key key;
+    // libargon2 overwrites its 64 MiB of blocks and its own copy of the output before it frees them
+    // (its internal wipe is on unless the library is built without it).
     const int status =
         argon2id_hash_raw(ARGON2_TIME, ARGON2_MEMORY_KIB, ARGON2_LANES, password_utf8.constData(),
                           static_cast<std::size_t>(password_utf8.size()), salt.constData(),

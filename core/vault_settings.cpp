@@ -11,13 +11,13 @@
 #include "core/shared_settings.h"
 #include "core/store.h"
 #include "core/sync_merge.h"
+#include "core/wiped_stack_thread.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <future>
 #include <openssl/crypto.h>
 
 namespace core::vault {
@@ -201,12 +201,18 @@ VerifyResult verify_master_password(const QString& password) {
 
     // Both derivations start from the password alone, so the check runs beside the storage key's
     // instead of before it; a failed check wipes that key unused. An attacker's cost is the same.
-    // The key is derived here, on the caller's thread, where nothing of it stays behind on a
-    // finished thread's stack.
-    std::future<QString> check =
-        std::async(std::launch::async, [&password, &salt] { return _hash_password(password, salt); });
-    crypto::Key key = crypto::derive_storage_key(password.toUtf8(), salt.toUtf8());
-    if (same_text(check.get(), json::to_utf8(stored_hash))) {
+    // Each runs on a thread whose stack is wiped when it ends, so no copy of the key stays behind.
+    QByteArray password_utf8 = password.toUtf8();
+    QString hash;
+    crypto::Key key;
+    {
+        WipedStackThread check([&] { hash = _hash_password(password, salt); });
+        WipedStackThread derive([&] { key = crypto::derive_storage_key(password_utf8, salt.toUtf8()); });
+        check.join();
+        derive.join();
+    }
+    crypto::wipe(password_utf8);
+    if (same_text(hash, json::to_utf8(stored_hash))) {
         // Written only when something changes, so a read-only copy of the folder still opens.
         if (integer_setting(settings, "failed_attempts", 0) != 0 || lockout_until != 0.0) {
             const store::FolderLock lock;

@@ -1,9 +1,15 @@
 #include "core/crypto.h"
 #include "core/store_error.h"
+#include "core/wiped_stack_thread.h"
 #include "support/fixed_random.h"
 #include "support/test_home.h"
 
+#include <QThread>
 #include <QtTest>
+#include <cerrno>
+#include <cstdint>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 core::crypto::Key key_of(char fill) {
@@ -127,6 +133,33 @@ private slots:
             QFAIL("a damaged container was opened");
         } catch (const core::StoreError& error) {
             QCOMPARE(error.message(), QString::fromUtf8(file_name) + QStringLiteral(" cannot be opened."));
+        }
+    }
+
+    // A key derivation's locals live on a stack of the program's own, which is gone once the
+    // thread has been joined; what the work threw reaches the caller.
+    void wiped_stack_thread_runs_and_lets_go_of_its_stack() {
+        const QThread* caller = QThread::currentThread();
+        const QThread* worker = nullptr;
+        std::uintptr_t local_address = 0;
+        core::WipedStackThread thread([&] {
+            int local = 0;
+            local_address = reinterpret_cast<std::uintptr_t>(&local);
+            worker = QThread::currentThread();
+        });
+        thread.join();
+        QVERIFY(worker && worker != caller);
+        const auto page_size = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+        void* page = reinterpret_cast<void*>(local_address & ~(page_size - 1));
+        QCOMPARE(msync(page, page_size, MS_ASYNC), -1);
+        QCOMPARE(errno, ENOMEM);
+
+        core::WipedStackThread failing([] { throw core::StoreError(QStringLiteral("derivation failed")); });
+        try {
+            failing.join();
+            QFAIL("the work's error was lost");
+        } catch (const core::StoreError& error) {
+            QCOMPARE(error.message(), QStringLiteral("derivation failed"));
         }
     }
 };

@@ -12,9 +12,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <atomic>
 
 using ui::LoginTestAccess;
 using ui::LoginWindow;
@@ -40,6 +42,16 @@ QSize mode_size(const LoginWindow& login, int height) {
     return QSize(390, qMax(height, login.layout()->totalMinimumSize().height()));
 }
 
+// The store's check, held until the test releases `gate`; `checks` counts the checks started.
+std::function<core::vault::VerifyResult(const QString&)> held_check(QSemaphore& gate,
+                                                                    std::atomic<int>& checks) {
+    return [&gate, &checks](const QString& password) {
+        ++checks;
+        gate.acquire();
+        return core::vault::verify_master_password(password);
+    };
+}
+
 } // namespace
 
 class TestLogin : public QObject {
@@ -54,6 +66,9 @@ private slots:
     void first_field_has_the_focus_when_shown();
     void wrong_password_empties_only_pwd();
     void lockout_messages_follow_the_clock();
+    void unlock_keeps_the_window_answering();
+    void closing_mid_check_drops_the_result_data();
+    void closing_mid_check_drops_the_result();
     void wipe_switches_to_first_run();
     void cancelled_wipe_changes_nothing();
     void unreadable_settings_open_in_unlock_mode_data();
@@ -164,6 +179,7 @@ void TestLogin::wrong_password_empties_only_pwd() {
     login.confirm->setText(QStringLiteral("untouched"));
     QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.btn->click();
+    QVERIFY(LoginTestAccess::check_done(login));
     QCOMPARE(unlocked.count(), 0);
     QCOMPARE(LoginTestAccess::status(login), QStringLiteral("Incorrect password. 4 attempt(s) left."));
     QVERIFY(login.pwd->text().isEmpty());
@@ -181,21 +197,91 @@ void TestLogin::lockout_messages_follow_the_clock() {
     for (int i = 0; i < 5; ++i) {
         login.pwd->setText(QStringLiteral("wrong"));
         login.btn->click();
+        QVERIFY(LoginTestAccess::check_done(login));
     }
     QCOMPARE(LoginTestAccess::status(login), QStringLiteral("5 failed attempts. Locked for 30 seconds."));
     clock.advance(10.5);
     login.pwd->setText(MASTER);
     login.btn->click();
+    QVERIFY(LoginTestAccess::check_done(login));
     const QString first = LoginTestAccess::status(login);
     QVERIFY2(first.startsWith(QStringLiteral("Too many attempts. Try again in ")), qPrintable(first));
     clock.advance(10);
     login.pwd->setText(MASTER);
     login.btn->click();
+    QVERIFY(LoginTestAccess::check_done(login));
     const QString second = LoginTestAccess::status(login);
     QVERIFY2(second.startsWith(QStringLiteral("Too many attempts. Try again in ")), qPrintable(second));
     QVERIFY(second != first);
     QVERIFY(login.isEnabled() && login.btn->isEnabled());
     QVERIFY(!core::store::has_storage_key());
+}
+
+void TestLogin::unlock_keeps_the_window_answering() {
+    testing_support::TestHome home;
+    core::vault::set_master_password(MASTER);
+    core::vault::forget_storage_key();
+    LoginWindow login;
+    login.show();
+    QSemaphore gate;
+    std::atomic<int> checks = 0;
+    LoginTestAccess::set_verifier(login, held_check(gate, checks));
+    QSignalSpy unlocked(&login, &LoginWindow::unlocked);
+    login.pwd->setText(MASTER);
+    QTest::keyClick(login.pwd, Qt::Key_Return);
+    QVERIFY(LoginTestAccess::checking(login));
+    QCOMPARE(login.btn->text(), QStringLiteral("Unlocking..."));
+    QVERIFY(!login.pwd->isEnabled() && !login.btn->isEnabled() &&
+            !LoginTestAccess::wipe_btn(login)->isEnabled());
+    // A second Enter while the check runs starts nothing.
+    LoginTestAccess::action(login);
+    // The window's events are handled while the check is held.
+    bool answered = false;
+    QTimer::singleShot(0, &login, [&answered] { answered = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 1000);
+    QVERIFY(LoginTestAccess::checking(login));
+    QCOMPARE(unlocked.count(), 0);
+    gate.release();
+    QVERIFY(LoginTestAccess::check_done(login));
+    QCOMPARE(checks.load(), 1);
+    QCOMPARE(unlocked.count(), 1);
+    QVERIFY(core::store::has_storage_key());
+    QCOMPARE(login.btn->text(), QStringLiteral("Unlock Vault"));
+    QVERIFY(login.pwd->isEnabled() && login.btn->isEnabled());
+}
+
+void TestLogin::closing_mid_check_drops_the_result_data() {
+    QTest::addColumn<bool>("destroyed");
+    QTest::newRow("closed") << false;
+    QTest::newRow("destroyed") << true;
+}
+
+void TestLogin::closing_mid_check_drops_the_result() {
+    QFETCH(bool, destroyed);
+    testing_support::TestHome home;
+    core::vault::set_master_password(MASTER);
+    core::vault::forget_storage_key();
+    auto* login = new LoginWindow;
+    QSemaphore gate;
+    std::atomic<int> checks = 0;
+    LoginTestAccess::set_verifier(*login, held_check(gate, checks));
+    QSignalSpy unlocked(login, &LoginWindow::unlocked);
+    login->pwd->setText(MASTER);
+    login->btn->click();
+    QVERIFY(LoginTestAccess::checking(*login));
+    gate.release(); // the close waits for the worker, which may be anywhere in its check
+    if (destroyed) {
+        delete login;
+    } else {
+        login->close();
+        QVERIFY(!LoginTestAccess::checking(*login));
+        QVERIFY(login->pwd->text().isEmpty());
+    }
+    QCoreApplication::processEvents(); // a result already queued arrives, and is dropped
+    QCOMPARE(unlocked.count(), 0);
+    QVERIFY(!core::store::has_storage_key());
+    if (!destroyed)
+        delete login;
 }
 
 void TestLogin::wipe_switches_to_first_run() {
@@ -205,6 +291,7 @@ void TestLogin::wipe_switches_to_first_run() {
     login.show();
     login.pwd->setText(QStringLiteral("wrong"));
     login.btn->click();
+    QVERIFY(LoginTestAccess::check_done(login));
     QVERIFY(LoginTestAccess::wipe_btn(login)->isVisible());
     auto answer = answer_wipe_question(QStringLiteral("Yes"));
     LoginTestAccess::wipe(login);
@@ -272,6 +359,7 @@ void TestLogin::unreadable_settings_open_in_unlock_mode() {
     QSignalSpy unlocked(&login, &LoginWindow::unlocked);
     login.pwd->setText(MASTER);
     login.btn->click();
+    QVERIFY(LoginTestAccess::check_done(login));
     QVERIFY(LoginTestAccess::status(login).startsWith(QStringLiteral("Error: ")));
     QCOMPARE(unlocked.count(), 0);
     QCOMPARE(testing_support::raw_file(QStringLiteral("config.json")), damaged);

@@ -6,6 +6,7 @@
 
 #include "core/json.h"
 #include "core/store.h"
+#include "support/login_test_access.h"
 #include "support/modal_answer.h"
 #include "support/pending_timers.h"
 #include "support/vault_test_access.h"
@@ -62,6 +63,7 @@ inline void type_text(QWidget* widget, const QString& text) {
 inline void type_and_unlock(ui::LoginWindow& login, const QString& password) {
     QTest::keyClicks(login.pwd, password);
     QTest::keyClick(login.pwd, Qt::Key_Return);
+    QVERIFY(ui::LoginTestAccess::check_done(login));
 }
 
 // The widgets of type T that the vault list shows, top to bottom (those in or near its viewport).

@@ -5,6 +5,7 @@
 #include "core/store_error.h"
 #include "core/sync_merge.h"
 #include "core/vault_settings.h"
+#include "core/wiped_stack_thread.h"
 #include "ui/dialogs/message_dialog.h"
 #include "ui/kit/action_guard.h"
 #include "ui/kit/secret_text.h"
@@ -101,6 +102,7 @@ LoginWindow::LoginWindow(const QIcon& icon, QWidget* parent) : QWidget(parent), 
 }
 
 LoginWindow::~LoginWindow() {
+    _drop_verify();
     forget_passwords();
 }
 
@@ -116,6 +118,7 @@ void LoginWindow::showEvent(QShowEvent* event) {
 }
 
 void LoginWindow::closeEvent(QCloseEvent* event) {
+    _drop_verify();
     forget_passwords();
     QWidget::closeEvent(event);
 }
@@ -254,15 +257,67 @@ LoginWindow::Outcome LoginWindow::_check(const QString& password) {
                     outcome = Outcome::Unlocked;
                     return;
                 }
-                const core::vault::VerifyResult result = core::vault::verify_master_password(password);
-                if (result.ok) {
+                _start_verify(password);
+            });
+    return outcome;
+}
+
+void LoginWindow::_start_verify(const QString& password) {
+    _checked_password = password;
+    _verified = {};
+    _verify_failure = nullptr;
+    _show_working(true);
+    // The whole check runs on a wiped stack: the key passes through the worker's locals.
+    _checking = std::make_unique<core::WipedStackThread>([this] {
+        try {
+            _verified = _verify(_checked_password);
+        } catch (...) {
+            _verify_failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(this, &LoginWindow::_finish_verify, Qt::QueuedConnection);
+    });
+}
+
+void LoginWindow::_finish_verify() {
+    if (!_checking)
+        return; // dropped by a close meanwhile
+    _checking.reset();
+    secret_text::wipe(_checked_password);
+    _show_working(false);
+    Outcome outcome = Outcome::Stay;
+    guarded([this](const QString& message) { show_error(message); },
+            [&] {
+                if (_verify_failure)
+                    std::rethrow_exception(std::exchange(_verify_failure, nullptr));
+                if (_verified.ok) {
                     outcome = _merge_copies(std::nullopt);
                     return;
                 }
-                _status->setText(result.message);
+                _status->setText(_verified.message);
                 outcome = Outcome::Refused;
             });
-    return outcome;
+    _finish(outcome);
+}
+
+void LoginWindow::_drop_verify() {
+    if (!_checking)
+        return;
+    _checking.reset();
+    secret_text::wipe(_checked_password);
+    _verify_failure = nullptr;
+    // Nobody is left to open the vault with a key the check may have left held.
+    if (_verified.ok)
+        core::vault::forget_storage_key();
+    _show_working(false);
+}
+
+void LoginWindow::_show_working(bool working) {
+    for (QWidget* input : {static_cast<QWidget*>(pwd), static_cast<QWidget*>(confirm),
+                           static_cast<QWidget*>(btn), static_cast<QWidget*>(_wipe_btn)})
+        input->setEnabled(!working);
+    btn->setText(working ? QStringLiteral("Unlocking...") : QStringLiteral("Unlock Vault"));
+    if (!working)
+        pwd->setFocus(Qt::OtherFocusReason);
 }
 
 LoginWindow::Outcome LoginWindow::_merge_copies(const std::optional<QString>& earlier) {
@@ -285,10 +340,16 @@ LoginWindow::Outcome LoginWindow::_merge_copies(const std::optional<QString>& ea
 }
 
 void LoginWindow::_action() {
+    if (_checking)
+        return; // the check under way answers first
     QString password = pwd->text();
     const Outcome outcome = _check(password);
     // Only a reference to the field's own characters: dropping it lets the field's wipe reach them.
     secret_text::wipe(password);
+    _finish(outcome);
+}
+
+void LoginWindow::_finish(Outcome outcome) {
     if (outcome == Outcome::Refused)
         secret_text::wipe_field(pwd);
     else if (outcome == Outcome::Unlocked)

@@ -2,8 +2,13 @@
 
 #include "ui/kit/window_drag.h"
 
+#include "core/vault_settings.h"
+
 #include <QIcon>
 #include <QWidget>
+#include <exception>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -11,6 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QSpacerItem;
 class QTimer;
+
+namespace core {
+class WipedStackThread;
+}
 
 namespace ui {
 
@@ -62,6 +71,16 @@ private:
     QTimer* _type_timer = nullptr;
     int _typed = 0;
 
+    // The unlock's check, which derives both keys, runs on a worker so the window keeps painting.
+    // The window's thread alone starts it and takes its result; a window that closes meanwhile
+    // waits for it and drops the result.
+    using Verifier = std::function<core::vault::VerifyResult(const QString& password)>;
+    Verifier _verify = core::vault::verify_master_password;
+    std::unique_ptr<core::WipedStackThread> _checking;
+    QString _checked_password; // the worker's reference to the field's text, until it is done
+    core::vault::VerifyResult _verified;
+    std::exception_ptr _verify_failure;
+
     QWidget* _build_title_bar();
     QWidget* _build_body();
     QLineEdit* _field(const QString& placeholder);
@@ -72,6 +91,11 @@ private:
     // Runs the mode's checks and the store call; sets the status line for everything but success.
     Outcome _check(const QString& password);
     void _action();
+    void _finish(Outcome outcome);
+    void _start_verify(const QString& password);
+    void _finish_verify();
+    void _drop_verify();
+    void _show_working(bool working);
     void _wipe();
     void _wipe_confirmed();
     void _typewriter();
