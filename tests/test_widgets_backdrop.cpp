@@ -1,7 +1,7 @@
 #include "app/resources.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
-#include "support/render_widget.h"
+#include "support/picture_compare.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
 #include "ui/main_window/dashboard.h"
@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using testing_support::colour_distance;
+using testing_support::largest_difference;
 using testing_support::render_widget;
 
 namespace {
@@ -25,14 +26,6 @@ QImage window_part(QWidget& window, QWidget& control) {
     image.fill(Qt::transparent);
     window.render(&image, QPoint(), QRegion(area), QWidget::DrawChildren);
     return image;
-}
-
-int largest_difference(const QImage& a, const QImage& b) {
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            worst = std::max(worst, colour_distance(a.pixelColor(x, y), b.pixelColor(x, y)));
-    return worst;
 }
 
 // What the window showed before the control became opaque: the window without the control (its

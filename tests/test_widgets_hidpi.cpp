@@ -1,7 +1,8 @@
 // The paint caches on a screen of device pixel ratio 2: each cached picture is the literal drawing
 // at that ratio, with the keys that change within one control's life varied.
 #include "support/eq_literal.h"
-#include "support/render_widget.h"
+#include "support/picture_compare.h"
+#include "support/power_pictures.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
 #include "ui/widgets/eq_widget.h"
@@ -14,40 +15,10 @@
 #include <functional>
 #include <optional>
 
-using testing_support::colour_distance;
+using testing_support::drawn;
+using testing_support::grabbed;
+using testing_support::largest_difference;
 using ui::WidgetTestAccess;
-
-namespace {
-
-// What the widget paints at its device pixel ratio, over transparent pixels.
-QImage grabbed(QWidget& widget) {
-    QImage image(widget.size() * widget.devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(widget.devicePixelRatioF());
-    image.fill(Qt::transparent);
-    widget.render(&image);
-    return image;
-}
-
-QImage drawn(QSize size, qreal ratio, const std::function<void(QPainter&)>& paint) {
-    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    paint(painter);
-    return image;
-}
-
-int largest_difference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            worst = std::max(worst, colour_distance(a.pixelColor(x, y), b.pixelColor(x, y)));
-    return worst;
-}
-
-} // namespace
 
 class TestWidgetsHidpi : public QObject {
     Q_OBJECT
@@ -120,6 +91,12 @@ private slots:
             QPainter(&expected).drawImage(0, 0, literal);
             QVERIFY(largest_difference(shown, expected) <= 2);
         }
+    }
+
+    // The power button's pictures, off and lit at several phases, at both of its sizes.
+    void power_pictures_are_the_literal_drawing() {
+        for (const QSize size : {QSize(72, 72), QSize(64, 64)})
+            testing_support::check_power_pictures(size);
     }
 };
 

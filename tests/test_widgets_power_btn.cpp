@@ -1,3 +1,4 @@
+#include "support/power_pictures.h"
 #include "support/render_widget.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
@@ -153,6 +154,12 @@ private slots:
         }
         // Only while on, the aura reaches out beyond the disc (to a radius of 45 to 55).
         QCOMPARE(image.pixelColor(c - 32, c - 32).alpha() > 0, on);
+    }
+
+    // Its kept pictures at 1x (the hidpi test checks them at 2x).
+    void pictures_are_the_literal_drawing() {
+        for (const QSize size : {QSize(72, 72), QSize(64, 64)})
+            testing_support::check_power_pictures(size);
     }
 
     // Lit inside a panel with room, the glow goes on past the button's square and fades out there

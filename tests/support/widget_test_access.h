@@ -55,6 +55,9 @@ public:
     }
 
     // Power button
+    static void paint_kept(PowerBtn& button, QPainter& painter) {
+        button._paint_kept(painter, QPoint(0, 0), button.rect());
+    }
     static std::array<double, 3> phases(const PowerBtn& button) {
         return {button._ring_phase, button._pulse, button._spark_phase};
     }

@@ -20,6 +20,7 @@ namespace {
 constexpr int frame_ms = 20;
 constexpr double two_pi = 2 * std::numbers::pi;
 constexpr double disc_r = 30.0;
+constexpr double aura_steps = 4.0; // kept aura radii a pixel
 
 struct Ring {
     double radius;
@@ -79,53 +80,92 @@ void PowerBtn::_tick() {
 void PowerBtn::paintEvent(QPaintEvent*) {
     QPainter p(this);
     _backdrop->paint(p);
-    if (_on)
-        _paint(p);
-    else
-        banded::draw(p, QPoint(0, 0),
-                     _pictures.picture(0, size(), devicePixelRatioF(), [this](QPainter& q) { _paint(q); }));
+    _paint_kept(p, QPoint(0, 0), rect());
+}
+
+void PowerBtn::_paint_kept(QPainter& p, QPoint origin, const QRegion& area) {
+    const qreal ratio = devicePixelRatioF();
+    if (_on) {
+        // The aura's picture covers the glow's whole reach, placed on a whole pixel near the centre.
+        const int corner = static_cast<int>(width() / 2.0) - PowerGlow::REACH;
+        const QSize reach(2 * PowerGlow::REACH, 2 * PowerGlow::REACH);
+        const quint64 aura_key = (quint64(width()) << 32) | quint64(std::lround(_aura_radius() * aura_steps));
+        const QImage& aura = _auras.picture(aura_key, reach, ratio, [&](QPainter& q) {
+            q.translate(-corner, -corner);
+            _paint_aura(q);
+        });
+        banded::blit_pieces(p, aura, origin + QPoint(corner, corner), area);
+
+        p.save();
+        p.setClipRegion(area);
+        p.translate(origin);
+        _paint_rings_and_sparks(p);
+        p.restore();
+    }
+    const QImage& face = _faces.picture(_on, size(), ratio, [this](QPainter& q) { _paint_face(q); });
+    banded::blit_pieces(p, face, origin, area & QRect(origin, size()));
+}
+
+// In steps of a quarter pixel: one kept picture per step.
+double PowerBtn::_aura_radius() const {
+    return std::round((disc_r + 20 + 5 * std::sin(_pulse)) * aura_steps) / aura_steps;
 }
 
 void PowerBtn::_paint(QPainter& p) const {
+    if (_on) {
+        _paint_aura(p);
+        _paint_rings_and_sparks(p);
+    }
+    _paint_face(p);
+}
+
+void PowerBtn::_paint_aura(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const double cx = width() / 2.0;
     const double cy = cx;
+    const double aura_r = _aura_radius();
+    QRadialGradient aura(cx, cy, aura_r);
+    aura.setColorAt(0.0, look::accent(0));
+    aura.setColorAt(0.4, look::accent(40));
+    aura.setColorAt(0.7, QColor(224, 64, 251, 25));
+    aura.setColorAt(1.0, look::accent(0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(aura);
+    p.drawEllipse(square_around(cx, cy, aura_r));
+}
 
-    if (_on) {
-        const double aura_r = disc_r + 20 + 5 * std::sin(_pulse);
-        QRadialGradient aura(cx, cy, aura_r);
-        aura.setColorAt(0.0, look::accent(0));
-        aura.setColorAt(0.4, look::accent(40));
-        aura.setColorAt(0.7, QColor(224, 64, 251, 25));
-        aura.setColorAt(1.0, look::accent(0));
-        p.setPen(Qt::NoPen);
-        p.setBrush(aura);
-        p.drawEllipse(square_around(cx, cy, aura_r));
-
-        for (const Ring& ring : rings) {
-            p.setPen(QPen(look::accent_light(ring.alpha), 1.2, Qt::DashLine));
-            p.setBrush(Qt::NoBrush);
-            p.save();
-            p.translate(cx, cy);
-            p.rotate(qRadiansToDegrees(_ring_phase * ring.factor));
-            p.drawEllipse(square_around(0, 0, ring.radius));
-            p.restore();
-        }
-
-        p.setPen(Qt::NoPen);
-        for (int s = 0; s < 5; ++s) {
-            const double angle = _spark_phase + s * two_pi / 5;
-            const double d = disc_r + 13 + 3 * std::sin(_pulse + s);
-            const double sx = cx + d * std::cos(angle);
-            const double sy = cy + d * std::sin(angle);
-            QRadialGradient spark(sx, sy, 4);
-            spark.setColorAt(0, QColor(240, 180, 255, 220));
-            spark.setColorAt(1, look::accent(0));
-            p.setBrush(spark);
-            p.drawEllipse(QRect(static_cast<int>(sx - 4), static_cast<int>(sy - 4), 8, 8));
-        }
+void PowerBtn::_paint_rings_and_sparks(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = width() / 2.0;
+    const double cy = cx;
+    for (const Ring& ring : rings) {
+        p.setPen(QPen(look::accent_light(ring.alpha), 1.2, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.save();
+        p.translate(cx, cy);
+        p.rotate(qRadiansToDegrees(_ring_phase * ring.factor));
+        p.drawEllipse(square_around(0, 0, ring.radius));
+        p.restore();
     }
 
+    p.setPen(Qt::NoPen);
+    for (int s = 0; s < 5; ++s) {
+        const double angle = _spark_phase + s * two_pi / 5;
+        const double d = disc_r + 13 + 3 * std::sin(_pulse + s);
+        const double sx = cx + d * std::cos(angle);
+        const double sy = cy + d * std::sin(angle);
+        QRadialGradient spark(sx, sy, 4);
+        spark.setColorAt(0, QColor(240, 180, 255, 220));
+        spark.setColorAt(1, look::accent(0));
+        p.setBrush(spark);
+        p.drawEllipse(QRect(static_cast<int>(sx - 4), static_cast<int>(sy - 4), 8, 8));
+    }
+}
+
+void PowerBtn::_paint_face(QPainter& p) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    const double cx = width() / 2.0;
+    const double cy = cx;
     QRadialGradient disc(cx - 8, cy - 8, disc_r * 1.4);
     if (_on) {
         disc.setColorAt(0, QColor("#f0d0ff"));

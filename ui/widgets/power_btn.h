@@ -41,12 +41,22 @@ private:
     Backdrop* _backdrop = nullptr;
     // Lit, the glow reaches past the button's square.
     QPointer<PowerGlow> _glow;
-    // Off, the button shows one picture.
-    PictureCache _pictures;
+    // The disc and glyph of each state, and the aura at each of its radii: the gradient fills are
+    // painted once, so a lit frame blits them instead of filling gradients again.
+    PictureCache _faces;
+    PictureCache _auras;
 
     void _tick();
     void _show();
+    // The button's picture with its top left at `origin`, painted only inside `area` (both in the
+    // painter's coordinates), from the kept pictures.
+    void _paint_kept(QPainter& p, QPoint origin, const QRegion& area);
+    // The literal drawing, of which the kept pictures are made.
     void _paint(QPainter& p) const;
+    void _paint_aura(QPainter& p) const;
+    void _paint_rings_and_sparks(QPainter& p) const;
+    void _paint_face(QPainter& p) const;
+    double _aura_radius() const;
 };
 
 } // namespace ui

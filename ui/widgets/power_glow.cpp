@@ -61,9 +61,7 @@ void PowerGlow::follow(bool lit) {
 void PowerGlow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QPoint origin = _button->mapTo(parentWidget(), QPoint(0, 0)) - pos();
-    p.setClipRegion(QRegion(rect()) - QRegion(QRect(origin, _button->size())));
-    p.translate(origin);
-    _button->_paint(p);
+    _button->_paint_kept(p, origin, QRegion(rect()) - QRegion(QRect(origin, _button->size())));
 }
 
 } // namespace ui
