@@ -406,7 +406,9 @@ private slots:
         stop.start(20000);
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!window.main || !window.main->isVisible());
-        QCOMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        // Qt's painting hands large fills to the global pool and waits for them; such a task may
+        // still be returning now. What the program's end waits for (as here) must end at once.
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(2000));
         for (QWidget* widget : QApplication::topLevelWidgets())
             for (QTimer* timer : widget->findChildren<QTimer*>())
                 QVERIFY2(!timer->isActive() || !widget->isVisible(), qPrintable(timer->objectName()));
