@@ -13,13 +13,14 @@
 #include <functional>
 
 using core::Json;
-using testing_support::Crash;
+using testing_support::CRASH;
+using testing_support::DISK_FULL;
 using testing_support::StepCounter;
+using testing_support::Told;
+using testing_support::told_when_stopped;
 namespace vault = core::vault;
 
 namespace {
-
-enum class Told { done, failed, nothing };
 
 // The fields a user sees, in file order; ids and times left out since a save makes new ones.
 QStringList on_disk() {
@@ -90,20 +91,8 @@ void set_up() {
 
 // Runs an action, stopped at step `stop` by `stop_with`; what the caller came to know.
 Told run_stopped(const Action& action, int stop, const std::function<void()>& stop_with) {
-    const StepCounter counter(stop, stop_with);
-    try {
-        return action.run();
-    } catch (const Crash&) {
-        return Told::nothing;
-    } catch (const core::StoreError&) {
-        return Told::failed;
-    }
+    return told_when_stopped(stop, stop_with, [&] { return action.run(); });
 }
-
-const std::function<void()> CRASH = [] { throw Crash{}; };
-const std::function<void()> DISK_FULL = [] {
-    throw core::StoreError(QStringLiteral("No space left on device"));
-};
 
 } // namespace
 

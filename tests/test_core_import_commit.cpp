@@ -14,16 +14,17 @@
 #include <sys/stat.h>
 
 using core::Json;
-using testing_support::Crash;
+using testing_support::CRASH;
+using testing_support::DISK_FULL;
 using testing_support::StepCounter;
+using testing_support::Told;
+using testing_support::told_when_stopped;
 namespace vault = core::vault;
 namespace formats = core::formats;
 
 namespace {
 
 const QString MASTER = QStringLiteral("correct horse");
-
-enum class Told { done, failed, nothing };
 
 QString fixture(const char* name) {
     return QStringLiteral(QUILLVANE_TEST_DATA_DIR "/import/") + QLatin1String(name);
@@ -61,21 +62,11 @@ bool journal_exists() {
 
 Told import_stopped(int stop, const std::function<void()>& stop_with) {
     const formats::ImportPlan plan = formats::plan_import(fixture("lastpass.csv"));
-    const StepCounter counter(stop, stop_with);
-    try {
+    return told_when_stopped(stop, stop_with, [&] {
         formats::apply_import(plan);
         return Told::done;
-    } catch (const Crash&) {
-        return Told::nothing;
-    } catch (const core::StoreError&) {
-        return Told::failed;
-    }
+    });
 }
-
-const std::function<void()> CRASH = [] { throw Crash{}; };
-const std::function<void()> DISK_FULL = [] {
-    throw core::StoreError(QStringLiteral("No space left on device"));
-};
 
 struct Installation {
     testing_support::TestHome home;
