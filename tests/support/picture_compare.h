@@ -40,4 +40,23 @@ inline int largest_difference(const QImage& a, const QImage& b) {
     return worst;
 }
 
+// Largest difference of any premultiplied channel of any pixel, as blending puts it on screen (a
+// channel of a nearly transparent pixel alone magnifies a rounding by one level into several);
+// 255 for pictures of different sizes.
+inline int largest_premultiplied_difference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 255;
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int worst = 0;
+    for (int y = 0; y < pa.height(); ++y)
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y);
+            const QRgb q = pb.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
 } // namespace testing_support

@@ -3,6 +3,7 @@
 #include "support/picture_compare.h"
 #include "support/widget_test_access.h"
 #include "ui/widgets/power_btn.h"
+#include "ui/widgets/power_glow.h"
 
 #include <QtTest>
 
@@ -20,9 +21,17 @@ inline void check_power_pictures(QSize size) {
         ui::WidgetTestAccess::tick(button, std::max(steps, 0));
         const QImage kept =
             drawn(size, ratio, [&](QPainter& p) { ui::WidgetTestAccess::paint_kept(button, p); });
-        const QImage literal =
-            drawn(size, ratio, [&](QPainter& p) { ui::WidgetTestAccess::paint_literally(button, p); });
-        QVERIFY2(largest_difference(kept, literal) <= 2, qPrintable(QString("after %1 steps").arg(steps)));
+        // On a device that holds the whole decoration, as the window does: Qt lays out the dashes
+        // of a stroke that leaves its device from elsewhere, up to 23 levels apart at rotation 0.
+        const int margin = std::max(0, ui::PowerGlow::REACH - size.width() / 2);
+        const QImage literal = drawn(size + QSize(2 * margin, 2 * margin), ratio, [&](QPainter& p) {
+                                   p.translate(margin, margin);
+                                   ui::WidgetTestAccess::paint_literally(button, p);
+                               }).copy(QRect(QPoint(margin, margin) * ratio, size * ratio));
+        // The rings and sparks are blended over the aura from a picture of their own: one more
+        // rounding, by at most a level.
+        QVERIFY2(largest_premultiplied_difference(kept, literal) <= 1,
+                 qPrintable(QString("after %1 steps").arg(steps)));
     }
 }
 

@@ -71,7 +71,11 @@ void Backdrop::_render() {
         const QRect area = QRect(-origin, _control->size()) & ancestor->rect();
         if (area.isEmpty())
             continue;
-        ancestor->render(&painter, origin + area.topLeft(), QRegion(area), {});
+        // An opaque window paints its background colour under everything; a translucent one does not.
+        const bool window_background =
+            ancestor->isWindow() && !ancestor->testAttribute(Qt::WA_TranslucentBackground);
+        ancestor->render(&painter, origin + area.topLeft(), QRegion(area),
+                         window_background ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
         for (QObject* child : ancestor->children()) {
             if (child == next)
                 break;

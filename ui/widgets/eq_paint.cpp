@@ -1,6 +1,7 @@
 #include "ui/widgets/eq_paint.h"
 
 #include "ui/look/colours.h"
+#include "ui/widgets/banded_paint.h"
 #include "ui/widgets/eq_paint_parts.h"
 
 #include <QLinearGradient>
@@ -215,15 +216,14 @@ void eq_paint_piece(QPainter& p, const EqFrame& f, const EqPiece& piece) {
         break;
     case EqPiece::body:
     case EqPiece::reflection:
-        p.fillRect(r, vertical_gradient(f, piece));
+        banded::fill(p, r, vertical_gradient(f, piece));
         break;
     case EqPiece::highlight: {
         const double x = r.x() + offset_of(k[0]);
         QLinearGradient hl(x, 0, x + f.hl_w, 0);
         hl.setColorAt(0.0, QColor(255, 240, 255, k[1]));
         hl.setColorAt(1.0, QColor(200, 150, 255, 0));
-        p.setBrush(hl);
-        p.drawRoundedRect(r, 1, 1);
+        banded::fill(p, r, hl);
         break;
     }
     case EqPiece::cap: {

@@ -83,8 +83,10 @@ private:
     QSize _size;
     qreal _ratio = 0.0;
     QHash<SpriteKey, QImage> _sprites;
-    // Scratch images: every bar's body (widget coordinates) and reflection (from the floor down).
+    // Scratch images: every bar's body and highlight (widget coordinates) and reflection (from the
+    // floor down).
     QImage _bodies;
+    QImage _highlights;
     QImage _reflections;
 
     void _reset(QSize size, qreal ratio);
@@ -93,6 +95,7 @@ private:
     const QImage& _picture(const EqPiece& piece, const EqFrame& f);
     const QImage& _mask(const EqPiece& piece, double radius);
     void _fill_scratch(const std::vector<EqPiece>& pieces, const EqFrame& f);
+    static bool _in_scratch(EqPiece::Kind kind);
 };
 
 } // namespace ui

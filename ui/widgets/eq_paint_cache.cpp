@@ -38,6 +38,7 @@ void EqPaintCache::_reset(QSize size, qreal ratio) {
     _ratio = ratio;
     _sprites.clear();
     _bodies = _blank(size);
+    _highlights = _blank(size);
     _reflections = _blank(QSize(size.width(), EQ_REFLECTION));
 }
 
@@ -81,25 +82,32 @@ const QImage& EqPaintCache::_mask(const EqPiece& piece, double radius) {
     });
 }
 
-// Bodies and reflections of all bars into the scratch images (their columns never overlap):
-// each gradient over its rectangle, then cut to the rounded shape.
+// Bodies, highlights and reflections of all bars into the scratch images (the columns of one kind
+// never overlap): each gradient over its rectangle, then cut to the rounded shape. Their sizes and
+// alphas change with every frame of a moving bar, so they are never kept as sprites.
 void EqPaintCache::_fill_scratch(const std::vector<EqPiece>& pieces, const EqFrame& f) {
     QPainter bodies(&_bodies);
+    QPainter highlights(&_highlights);
     QPainter reflections(&_reflections);
     reflections.translate(0, -f.zone);
     for (const EqPiece& piece : pieces) {
-        const bool body = piece.kind == EqPiece::body;
-        if (!body && piece.kind != EqPiece::reflection)
+        if (!_in_scratch(piece.kind))
             continue;
-        QPainter& scratch = body ? bodies : reflections;
+        QPainter& scratch = piece.kind == EqPiece::body        ? bodies
+                            : piece.kind == EqPiece::highlight ? highlights
+                                                               : reflections;
+        const double radius = piece.kind == EqPiece::body        ? f.rad
+                              : piece.kind == EqPiece::highlight ? EQ_HIGHLIGHT_RADIUS
+                                                                 : EQ_REFLECTION_RADIUS;
         scratch.setCompositionMode(QPainter::CompositionMode_Source);
-        if (body)
-            eq_paint_piece(scratch, f, piece);
-        else
-            banded::draw(scratch, piece.rect.topLeft(), _picture(piece, f));
+        eq_paint_piece(scratch, f, piece);
         scratch.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        banded::draw(scratch, piece.rect.topLeft(), _mask(piece, body ? f.rad : EQ_REFLECTION_RADIUS));
+        banded::draw(scratch, piece.rect.topLeft(), _mask(piece, radius));
     }
+}
+
+bool EqPaintCache::_in_scratch(EqPiece::Kind kind) {
+    return kind == EqPiece::body || kind == EqPiece::highlight || kind == EqPiece::reflection;
 }
 
 void EqPaintCache::paint(QPainter& p, const EqScene& scene) {
@@ -117,6 +125,9 @@ void EqPaintCache::paint(QPainter& p, const EqScene& scene) {
         switch (piece.kind) {
         case EqPiece::body:
             banded::draw(p, piece.rect.topLeft(), _bodies, device_rect(piece.rect, ratio));
+            break;
+        case EqPiece::highlight:
+            banded::draw(p, piece.rect.topLeft(), _highlights, device_rect(piece.rect, ratio));
             break;
         case EqPiece::reflection:
             banded::draw(p, piece.rect.topLeft(), _reflections,

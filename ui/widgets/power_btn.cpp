@@ -5,6 +5,7 @@
 #include "ui/widgets/accessible_controls.h"
 #include "ui/widgets/backdrop.h"
 #include "ui/widgets/banded_paint.h"
+#include "ui/widgets/pool_paint.h"
 #include "ui/widgets/power_glow.h"
 
 #include <QPainter>
@@ -95,15 +96,28 @@ void PowerBtn::_paint_kept(QPainter& p, QPoint origin, const QRegion& area) {
             _paint_aura(q);
         });
         banded::blit_pieces(p, aura, origin + QPoint(corner, corner), area);
-
-        p.save();
-        p.setClipRegion(area);
-        p.translate(origin);
-        _paint_rings_and_sparks(p);
-        p.restore();
+        banded::blit_pieces(p, _motion_picture(corner, reach, ratio), origin + QPoint(corner, corner), area);
     }
     const QImage& face = _faces.picture(_on, size(), ratio, [this](QPainter& q) { _paint_face(q); });
     banded::blit_pieces(p, face, origin, area & QRect(origin, size()));
+}
+
+// The rings and sparks of the current phases over transparent pixels, painted once a frame for the
+// button and its glow layer alike. Their antialiased strokes are many spans each, so they are
+// painted as one task of Qt's pool rather than split by Qt into several.
+const QImage& PowerBtn::_motion_picture(int corner, QSize reach, qreal ratio) {
+    const std::array<double, 5> key{_ring_phase, _pulse, _spark_phase, double(corner), ratio};
+    if (key != _motion_key || _motion.isNull()) {
+        _motion_key = key;
+        _motion = QImage(reach * ratio, QImage::Format_ARGB32_Premultiplied);
+        _motion.setDevicePixelRatio(ratio);
+        _motion.fill(Qt::transparent);
+        paint_as_one_task(_motion, [&](QPainter& q) {
+            q.translate(-corner, -corner);
+            _paint_rings_and_sparks(q);
+        });
+    }
+    return _motion;
 }
 
 // In steps of a quarter pixel: one kept picture per step.

@@ -2,8 +2,10 @@
 
 #include "ui/widgets/picture_cache.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <array>
 
 namespace ui {
 
@@ -45,12 +47,16 @@ private:
     // painted once, so a lit frame blits them instead of filling gradients again.
     PictureCache _faces;
     PictureCache _auras;
+    // The rings and sparks of the phases (and place and ratio) in `_motion_key`.
+    QImage _motion;
+    std::array<double, 5> _motion_key{};
 
     void _tick();
     void _show();
     // The button's picture with its top left at `origin`, painted only inside `area` (both in the
     // painter's coordinates), from the kept pictures.
     void _paint_kept(QPainter& p, QPoint origin, const QRegion& area);
+    const QImage& _motion_picture(int corner, QSize reach, qreal ratio);
     // The literal drawing, of which the kept pictures are made.
     void _paint(QPainter& p) const;
     void _paint_aura(QPainter& p) const;

@@ -1,5 +1,6 @@
 #include "ui/widgets/power_glow.h"
 
+#include "ui/widgets/backdrop.h"
 #include "ui/widgets/power_btn.h"
 
 #include <QEvent>
@@ -10,6 +11,7 @@ namespace ui {
 PowerGlow::PowerGlow(PowerBtn* button) : QWidget(nullptr), _button(button) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
+    _backdrop = new Backdrop(this);
     hide();
     button->installEventFilter(this);
 }
@@ -49,8 +51,12 @@ void PowerGlow::follow(bool lit) {
         setParent(room);
     const QPoint at = _button->mapTo(room, _button->rect().center() + QPoint(1, 1));
     const QRect area(at - QPoint(REACH, REACH), QSize(2 * REACH, 2 * REACH));
-    if (geometry() != area)
+    if (geometry() != area) {
         setGeometry(area);
+        // Opaque but for the button's own square, which the button paints.
+        setMask(QRegion(rect()) -
+                QRegion(QRect(_button->mapTo(room, QPoint(0, 0)) - pos(), _button->size())));
+    }
     if (isHidden()) {
         raise();
         show();
@@ -60,6 +66,7 @@ void PowerGlow::follow(bool lit) {
 
 void PowerGlow::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    _backdrop->paint(p);
     const QPoint origin = _button->mapTo(parentWidget(), QPoint(0, 0)) - pos();
     _button->_paint_kept(p, origin, QRegion(rect()) - QRegion(QRect(origin, _button->size())));
 }

@@ -4,6 +4,7 @@
 
 namespace ui {
 
+class Backdrop;
 class PowerBtn;
 
 // The lit power button's aura, rings and sparks where they reach past the button: a layer over the
@@ -27,6 +28,8 @@ protected:
 
 private:
     PowerBtn* _button;
+    // What lies under the layer, kept, so that its ancestors are not repainted at every frame.
+    Backdrop* _backdrop;
 
     QWidget* _room() const;
 };
