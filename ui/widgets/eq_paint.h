@@ -95,6 +95,8 @@ private:
     const QImage& _picture(const EqPiece& piece, const EqFrame& f);
     const QImage& _mask(const EqPiece& piece, double radius);
     void _fill_scratch(const std::vector<EqPiece>& pieces, const EqFrame& f);
+    void _cut_corners(QPainter& scratch, const EqPiece& piece, const QImage& mask, double radius) const;
+    void _fill_from_strip(QPainter& scratch, const EqPiece& piece, const EqFrame& f);
     static bool _in_scratch(EqPiece::Kind kind);
 };
 

@@ -6,6 +6,8 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -99,11 +101,50 @@ void EqPaintCache::_fill_scratch(const std::vector<EqPiece>& pieces, const EqFra
         const double radius = piece.kind == EqPiece::body        ? f.rad
                               : piece.kind == EqPiece::highlight ? EQ_HIGHLIGHT_RADIUS
                                                                  : EQ_REFLECTION_RADIUS;
-        scratch.setCompositionMode(QPainter::CompositionMode_Source);
-        eq_paint_piece(scratch, f, piece);
+        if (piece.kind == EqPiece::body) {
+            scratch.setCompositionMode(QPainter::CompositionMode_Source);
+            eq_paint_piece(scratch, f, piece);
+        } else {
+            _fill_from_strip(scratch, piece, f);
+        }
         scratch.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        banded::draw(scratch, piece.rect.topLeft(), _mask(piece, radius));
+        _cut_corners(scratch, piece, _mask(piece, radius), radius);
     }
+}
+
+// The shape's sides lie on whole pixels, so its mask is fully opaque but for the rows of the
+// rounded corners: only those rows are cut (at a whole device pixel ratio, where logical rows are
+// whole device rows).
+void EqPaintCache::_cut_corners(QPainter& scratch, const EqPiece& piece, const QImage& mask,
+                                double radius) const {
+    const QPoint at = piece.rect.topLeft();
+    const int ratio = static_cast<int>(_ratio);
+    const int rows = piece.rect.height();
+    const int corner = static_cast<int>(std::ceil(radius));
+    if (ratio != _ratio || 2 * corner >= rows) {
+        banded::draw(scratch, at, mask);
+        return;
+    }
+    banded::draw(scratch, at, mask, QRect(0, 0, mask.width(), corner * ratio));
+    banded::draw(scratch, at + QPoint(0, rows - corner), mask,
+                 QRect(0, (rows - corner) * ratio, mask.width(), corner * ratio));
+}
+
+// A highlight's gradient runs across it and a reflection's down it, so every row of a highlight
+// (every column of a reflection) is the same: one of them, kept, is stretched over the rectangle.
+// A bar that moved then needs no new gradient, whose colour table is the costliest part of a fill.
+void EqPaintCache::_fill_from_strip(QPainter& scratch, const EqPiece& piece, const EqFrame& f) {
+    EqPiece strip = piece;
+    const QRect& r = piece.rect;
+    strip.rect = piece.kind == EqPiece::highlight ? QRect(r.x(), r.y(), r.width(), 1)
+                                                  : QRect(r.x(), r.y(), 1, r.height());
+    const QImage& line = _sprite({strip.kind, strip.rect.size(), strip.key, -1}, strip.rect,
+                                 [&](QPainter& p) { eq_paint_piece(p, f, strip); });
+    // Cleared, then blended over nothing: Qt stretches an image fast only when blending it.
+    scratch.setCompositionMode(QPainter::CompositionMode_Source);
+    scratch.fillRect(r, Qt::transparent);
+    scratch.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    scratch.drawImage(QRectF(r), line);
 }
 
 bool EqPaintCache::_in_scratch(EqPiece::Kind kind) {

@@ -8,7 +8,10 @@
 #include "ui/widgets/pool_paint.h"
 #include "ui/widgets/power_glow.h"
 
+#include <QPaintDevice>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QRadialGradient>
 #include <QtMath>
 #include <cmath>
@@ -114,7 +117,8 @@ const QImage& PowerBtn::_motion_picture(int corner, QSize reach, qreal ratio) {
         _motion.fill(Qt::transparent);
         paint_as_one_task(_motion, [&](QPainter& q) {
             q.translate(-corner, -corner);
-            _paint_rings_and_sparks(q);
+            _paint_kept_rings(q);
+            _paint_sparks(q);
         });
     }
     return _motion;
@@ -128,7 +132,8 @@ double PowerBtn::_aura_radius() const {
 void PowerBtn::_paint(QPainter& p) const {
     if (_on) {
         _paint_aura(p);
-        _paint_rings_and_sparks(p);
+        _paint_rings(p);
+        _paint_sparks(p);
     }
     _paint_face(p);
 }
@@ -148,20 +153,53 @@ void PowerBtn::_paint_aura(QPainter& p) const {
     p.drawEllipse(square_around(cx, cy, aura_r));
 }
 
-void PowerBtn::_paint_rings_and_sparks(QPainter& p) const {
+// The dashed rings as the pen draws them.
+// The dashed rings as the pen draws them.
+void PowerBtn::_paint_rings(QPainter& p) const {
+    for (const Ring& ring : rings)
+        _paint_ring(p, ring.factor, [&] {
+            p.setPen(QPen(look::accent_light(ring.alpha), 1.2, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(square_around(0, 0, ring.radius));
+        });
+}
+
+// The same rings filled from their dashed outlines, made once: a frame then skips laying out and
+// stroking some 120 dashes. That is the pen's picture only at a device pixel ratio of 1 and once
+// turned (unturned, or scaled, Qt strokes in device pixels and places the dashes a little
+// differently); elsewhere the rings are stroked.
+void PowerBtn::_paint_kept_rings(QPainter& p) {
+    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (ratio != 1.0 || _ring_phase == 0.0) {
+        _paint_rings(p);
+        return;
+    }
+    if (_outlines[0].isEmpty()) {
+        for (std::size_t i = 0; i < std::size(rings); ++i) {
+            QPainterPath ellipse;
+            ellipse.addEllipse(square_around(0, 0, rings[i].radius));
+            _outlines[i] = QPainterPathStroker(QPen(Qt::black, 1.2, Qt::DashLine)).createStroke(ellipse);
+        }
+    }
+    for (std::size_t i = 0; i < std::size(rings); ++i)
+        _paint_ring(p, rings[i].factor,
+                    [&] { p.fillPath(_outlines[i], look::accent_light(rings[i].alpha)); });
+}
+
+// Paints one ring at the centre, turned by its share (`factor`) of the ring phase.
+void PowerBtn::_paint_ring(QPainter& p, double factor, const std::function<void()>& paint) const {
+    p.setRenderHint(QPainter::Antialiasing);
+    p.save();
+    p.translate(width() / 2.0, width() / 2.0);
+    p.rotate(qRadiansToDegrees(_ring_phase * factor));
+    paint();
+    p.restore();
+}
+
+void PowerBtn::_paint_sparks(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     const double cx = width() / 2.0;
     const double cy = cx;
-    for (const Ring& ring : rings) {
-        p.setPen(QPen(look::accent_light(ring.alpha), 1.2, Qt::DashLine));
-        p.setBrush(Qt::NoBrush);
-        p.save();
-        p.translate(cx, cy);
-        p.rotate(qRadiansToDegrees(_ring_phase * ring.factor));
-        p.drawEllipse(square_around(0, 0, ring.radius));
-        p.restore();
-    }
-
     p.setPen(Qt::NoPen);
     for (int s = 0; s < 5; ++s) {
         const double angle = _spark_phase + s * two_pi / 5;

@@ -3,9 +3,11 @@
 #include "ui/widgets/picture_cache.h"
 
 #include <QImage>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <array>
+#include <functional>
 
 namespace ui {
 
@@ -50,6 +52,8 @@ private:
     // The rings and sparks of the phases (and place and ratio) in `_motion_key`.
     QImage _motion;
     std::array<double, 5> _motion_key{};
+    // The rings' dashed outlines, made on first use.
+    std::array<QPainterPath, 3> _outlines;
 
     void _tick();
     void _show();
@@ -60,7 +64,10 @@ private:
     // The literal drawing, of which the kept pictures are made.
     void _paint(QPainter& p) const;
     void _paint_aura(QPainter& p) const;
-    void _paint_rings_and_sparks(QPainter& p) const;
+    void _paint_rings(QPainter& p) const;
+    void _paint_kept_rings(QPainter& p);
+    void _paint_ring(QPainter& p, double factor, const std::function<void()>& paint) const;
+    void _paint_sparks(QPainter& p) const;
     void _paint_face(QPainter& p) const;
     double _aura_radius() const;
 };
