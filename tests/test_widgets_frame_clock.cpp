@@ -2,6 +2,7 @@
 #include "support/paint_counter.h"
 #include "support/test_home.h"
 #include "support/widget_test_access.h"
+#include "ui/kit/cover_check.h"
 #include "ui/kit/frame_clock.h"
 #include "ui/kit/rest_watch.h"
 #include "ui/widgets/note_button.h"
@@ -169,6 +170,47 @@ private slots:
         QTRY_VERIFY(clock->resting());
         QCoreApplication::sendEvent(&window, &key);
         QCOMPARE(clock->period(), FrameClock::SLOW_MS);
+    }
+
+    // A window that other windows cover runs no frames, fast motion included, until it shows again
+    // or becomes the active window (the one the user works in is never taken as covered).
+    void covered_window_runs_no_frames() {
+        TwoPaces shown_pair;
+        QWidget& window = shown_pair.window;
+        FrameClock* clock = FrameClock::of(&window);
+        QWidget other;
+        shown(other);
+        other.activateWindow();
+        QTRY_VERIFY(!window.isActiveWindow());
+        bool covered = true;
+        int asked = 0;
+        ui::set_cover_check([&](const QWidget* w) {
+            ++asked;
+            return w == &window && covered;
+        });
+        shown_pair.fast->motion->start();
+        clock->check_cover();
+        QCOMPARE(asked, 1);
+        QVERIFY(!clock->window_seen());
+        QCOMPARE(clock->period(), 0);
+        const int steps = shown_pair.fast->steps;
+
+        covered = false;
+        clock->check_cover();
+        QCOMPARE(clock->period(), FrameClock::FAST_MS);
+        QTRY_VERIFY(shown_pair.fast->steps > steps);
+        covered = true;
+
+        // Made active, it runs at once, and it is not asked about while it stays active.
+        clock->check_cover();
+        QCOMPARE(clock->period(), 0);
+        window.activateWindow();
+        QTRY_COMPARE(clock->period(), FrameClock::FAST_MS);
+        const int asked_while_active = asked;
+        clock->check_cover();
+        QCOMPARE(clock->period(), FrameClock::FAST_MS);
+        QCOMPARE(asked, asked_while_active + 1); // asked here, and the answer let go
+        ui::set_cover_check({});
     }
 
     // Built before it has a window, a control moves to the clock of the window it is shown in,

@@ -1,5 +1,7 @@
 #include "ui/kit/frame_clock.h"
 
+#include "ui/kit/cover_check.h"
+
 #include "ui/kit/rest_watch.h"
 
 #include <QEvent>
@@ -14,6 +16,9 @@ namespace {
 
 // A stall (a modal dialog opening, the machine busy) is not made up for by a burst of steps.
 constexpr double LONGEST_FRAME_MS = 250.0;
+// How often a running clock asks whether other windows cover its window; being uncovered shows at
+// once (the window is exposed again).
+constexpr int COVER_CHECK_MS = 1000;
 
 } // namespace
 
@@ -24,23 +29,42 @@ FrameClock* FrameClock::of(QWidget* widget) {
     return new FrameClock(window);
 }
 
-FrameClock::FrameClock(QWidget* window) : QObject(window), _window(window), _timer(new QTimer(this)) {
+FrameClock::FrameClock(QWidget* window)
+    : QObject(window), _window(window), _timer(new QTimer(this)), _cover_timer(new QTimer(this)) {
     _timer->setTimerType(Qt::PreciseTimer);
     connect(_timer, &QTimer::timeout, this, &FrameClock::_frame);
+    _cover_timer->setTimerType(Qt::CoarseTimer);
+    _cover_timer->setInterval(COVER_CHECK_MS);
+    connect(_cover_timer, &QTimer::timeout, this, &FrameClock::check_cover);
     connect(&RestWatch::instance(), &RestWatch::woke, this, &FrameClock::_wake);
     window->installEventFilter(this);
 }
 
-bool FrameClock::window_seen() const {
+bool FrameClock::_window_open() const {
     if (!_window->isWindow() || !_window->isVisible() || _window->isMinimized())
         return false;
     const QWindow* handle = _window->windowHandle();
     return !handle || handle->isExposed();
 }
 
+bool FrameClock::window_seen() const {
+    return _window_open() && !_covered;
+}
+
 int FrameClock::period() const {
-    if (!window_seen())
-        return 0;
+    return window_seen() ? _wanted_period() : 0;
+}
+
+void FrameClock::check_cover() {
+    const bool covered = covered_by_other_windows(_window);
+    if (covered == _covered)
+        return;
+    _covered = covered;
+    _schedule();
+}
+
+// The period the animations ask for, whether or not the window is seen.
+int FrameClock::_wanted_period() const {
     bool any = false;
     for (const Animation* animation : _animations) {
         if (!animation->isActive())
@@ -74,9 +98,16 @@ bool FrameClock::eventFilter(QObject* watched, QEvent* event) {
         }
         _schedule();
         break;
+    case QEvent::Expose:
+        // A window that was covered is exposed again where the cover moved away.
+        if (_covered)
+            check_cover();
+        _schedule();
+        break;
     case QEvent::Hide:
     case QEvent::WindowStateChange:
-    case QEvent::Expose:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
         _schedule();
         break;
     default:
@@ -96,6 +127,16 @@ void FrameClock::_remove(Animation* animation) {
 }
 
 void FrameClock::_schedule() {
+    // Only a clock that would run asks about covers, and only while its window is not the active
+    // one (the window the user works in is the one raised): each question is several round trips
+    // to the X server.
+    const bool would_run = _window_open() && _wanted_period() > 0 && !_window->isActiveWindow();
+    if (!would_run) {
+        _covered = false;
+        _cover_timer->stop();
+    } else if (!_cover_timer->isActive()) {
+        _cover_timer->start();
+    }
     const int want = period();
     if (want == 0) {
         _timer->stop();

@@ -43,7 +43,12 @@ public:
 
     // The period of the next frame, or 0 while no frame is due.
     int period() const;
+    // Shown, not minimised, exposed and not covered by other windows.
     bool window_seen() const;
+    // Asks whether other windows cover the whole window, as the clock does every second while it
+    // would run and the window is not the active one; covered, it stops until the window shows
+    // again or becomes active.
+    void check_cover();
     bool resting() const { return _resting; }
     // Frames delivered so far.
     quint64 frames() const { return _frames; }
@@ -58,6 +63,8 @@ private:
 
     QWidget* _window;
     QTimer* _timer;
+    QTimer* _cover_timer;
+    bool _covered = false;
     QElapsedTimer _since_last;
     std::vector<Animation*> _animations;
     quint64 _frames = 0;
@@ -68,6 +75,8 @@ private:
     void _remove(Animation* animation);
     void _frame();
     bool _only_slow_motion() const;
+    bool _window_open() const;
+    int _wanted_period() const;
     void _wake();
     void _each_running(const std::function<void(Animation&)>& run);
     // Starts, re-paces or stops the frame timer after a change of the animations or the window.
