@@ -112,8 +112,10 @@ const QImage& PowerBtn::_motion_picture(int corner, QSize reach, qreal ratio) {
     const std::array<double, 5> key{_ring_phase, _pulse, _spark_phase, double(corner), ratio};
     if (key != _motion_key || _motion.isNull()) {
         _motion_key = key;
-        _motion = QImage(reach * ratio, QImage::Format_ARGB32_Premultiplied);
-        _motion.setDevicePixelRatio(ratio);
+        if (_motion.size() != reach * ratio) {
+            _motion = QImage(reach * ratio, QImage::Format_ARGB32_Premultiplied);
+            _motion.setDevicePixelRatio(ratio);
+        }
         _motion.fill(Qt::transparent);
         paint_as_one_task(_motion, [&](QPainter& q) {
             q.translate(-corner, -corner);
@@ -153,7 +155,6 @@ void PowerBtn::_paint_aura(QPainter& p) const {
     p.drawEllipse(square_around(cx, cy, aura_r));
 }
 
-// The dashed rings as the pen draws them.
 // The dashed rings as the pen draws them.
 void PowerBtn::_paint_rings(QPainter& p) const {
     for (const Ring& ring : rings)
