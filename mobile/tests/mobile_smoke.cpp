@@ -224,11 +224,19 @@ private slots:
 
         QWidget* viewport = list->viewport();
         QVERIFY(QTest::qWaitForWindowActive(&window));
+        // The viewport has Qt's touch scroller, grabbing a press and drag of the left button. The
+        // drag is handed to the scroller with its own times: Qt's gesture recogniser times mouse
+        // events by the real clock, and took the test's synthetic drag for no drag at all in about
+        // one run in three.
+        QVERIFY(QScroller::hasScroller(viewport));
+        QVERIFY(QScroller::grabbedGesture(viewport) != Qt::GestureType(0));
+        QScroller* scroller = QScroller::scroller(viewport);
         const QPoint start(viewport->width() / 2, viewport->height() * 3 / 4);
-        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        qint64 ms = 0;
+        scroller->handleInput(QScroller::InputPress, start, ms); // a press alone is never taken
         for (int step = 1; step <= 20; ++step)
-            QTest::mouseMove(viewport, start - QPoint(0, 15 * step), 20);
-        QTest::mouseRelease(viewport, Qt::LeftButton, {}, start - QPoint(0, 300), 20);
+            scroller->handleInput(QScroller::InputMove, start - QPoint(0, 15 * step), ms += 20);
+        scroller->handleInput(QScroller::InputRelease, start - QPoint(0, 300), ms += 20);
         QTRY_VERIFY2(list->verticalScrollBar()->value() >= 250,
                      qPrintable(QStringLiteral("scrolled %1, scroller state %2")
                                     .arg(list->verticalScrollBar()->value())
