@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "core/entries_read_ahead.h"
 #include "core/error_report.h"
 #include "core/export_record.h"
 #include "core/folder_trust.h"
@@ -83,7 +84,12 @@ void Session::_open_main() {
     ui::LoginWindow* login = _login;
     std::unique_ptr<ui::Dashboard> main;
     try {
-        main = std::make_unique<ui::Dashboard>(_icon);
+        {
+            // The entry file opens and parses on a worker while the window builds its widgets;
+            // the window's list then reads it from the cache.
+            const core::vault::EntriesReadAhead read_ahead;
+            main = std::make_unique<ui::Dashboard>(_icon);
+        }
         main->show();
     } catch (const std::exception& error) {
         // The login window stays as it was, so the user can try again.

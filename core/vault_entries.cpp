@@ -135,7 +135,7 @@ QString outcome_message(EntryOutcome outcome) {
     return {};
 }
 
-Vault::Vault() {
+Vault::Vault(Migrate migrate) {
     _ensure_dir();
     _ensure_default_group();
     if (!QFile::exists(VAULT_FILE())) {
@@ -144,7 +144,8 @@ Vault::Vault() {
         if (!QFile::exists(VAULT_FILE()))
             _write(Json::array());
     }
-    migrate_legacy();
+    if (migrate == Migrate::now)
+        migrate_legacy();
 }
 
 void Vault::_write(const Json& entries) const {

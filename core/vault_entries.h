@@ -58,7 +58,11 @@ QString outcome_message(EntryOutcome outcome);
 // does not open or parse throw StoreError.
 class Vault {
 public:
-    Vault();
+    // Whether the constructor brings entries of earlier versions up to date at once, or leaves
+    // that to a call of migrate_legacy() (a window that builds its widgets while the entry file is
+    // read ahead on a worker).
+    enum class Migrate { now, later };
+    explicit Vault(Migrate migrate = Migrate::now);
 
     void _write(const Json& entries) const;
     Json load() const;

@@ -223,14 +223,21 @@ private slots:
         QVERIFY(!session.main_window());
     }
 
+    // The list of vaults, or the entries themselves (read ahead on a worker while the window builds).
+    void failure_opening_the_main_window_stays_on_the_login_data() {
+        QTest::addColumn<QString>("damaged");
+        QTest::newRow("vaults") << QStringLiteral("vaultgroups.json");
+        QTest::newRow("entries") << QStringLiteral("vault.json");
+    }
+
     void failure_opening_the_main_window_stays_on_the_login() {
+        QFETCH(QString, damaged);
         testing_support::TestHome home;
         core::vault::set_master_password(MASTER);
         core::vault::forget_storage_key();
         testing_support::put_raw_file(
-            QStringLiteral("vaultgroups.json"),
-            QByteArray("{ this is not JSON at all, and the main window cannot open it ") +
-                QByteArray(80, 'x'));
+            damaged, QByteArray("{ this is not JSON at all, and the main window cannot open it ") +
+                         QByteArray(80, 'x'));
         app::Session session;
         session.start();
         ui::LoginWindow* login = session.login_window();

@@ -1,3 +1,4 @@
+#include "core/entries_read_ahead.h"
 #include "core/sealed_cache.h"
 #include "core/store.h"
 #include "core/vault.h"
@@ -57,6 +58,46 @@ private slots:
         QCOMPARE(first_site(*vault.load_shared()), QStringLiteral("aaa.com"));
         write_in_place(one_entry("bbb.com"));
         QCOMPARE(first_site(*vault.load_shared()), QStringLiteral("bbb.com"));
+    }
+
+    // A read while the unlock's read-ahead is under way waits for it rather than opens the file a
+    // second time: both end with the one content, which the cache then holds.
+    void a_read_beside_the_read_ahead_shares_its_content() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        const Vault vault;
+        Json entries = Json::array();
+        for (int i = 0; i < 2000; ++i)
+            entries.push_back(one_entry("many.com").at(0));
+        vault._write(entries);
+        for (int round = 0; round < 20; ++round) {
+            write_in_place(entries); // a new stamp: nothing of it is cached yet
+            std::shared_ptr<const Json> read;
+            {
+                const core::vault::EntriesReadAhead read_ahead;
+                read = vault.load_shared();
+            }
+            QCOMPARE(read->size(), std::size_t(2000));
+            QCOMPARE(vault.load_shared().get(), read.get());
+        }
+    }
+
+    // A read-ahead that fails leaves nothing behind: the caller's own read meets the failure and
+    // tells it, and reads again once the file is mended.
+    void a_failed_read_ahead_leaves_the_caller_to_tell_it() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        const Vault vault;
+        vault.save_entry(QStringLiteral("kept.com"), QStringLiteral("u"), QStringLiteral("p"));
+        const QByteArray good = testing_support::raw_file(QStringLiteral("vault.json"));
+        testing_support::put_raw_file(QStringLiteral("vault.json"), QByteArray("{ not sealed, not JSON"));
+        {
+            const core::vault::EntriesReadAhead read_ahead;
+            QVERIFY_THROWS_EXCEPTION(core::StoreError, vault.load_shared());
+        }
+        QVERIFY_THROWS_EXCEPTION(core::StoreError, vault.load_shared());
+        testing_support::put_raw_file(QStringLiteral("vault.json"), good);
+        QCOMPARE(first_site(*vault.load_shared()), QStringLiteral("kept.com"));
     }
 
     // The lock forgets what was opened with the key: nothing is read without one.

@@ -100,6 +100,7 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     setTabOrder(power, _hist_btn);
     _connect_generator_panel();
 
+    vault.migrate_legacy();
     _refresh_vault();
     _update_strength();
 

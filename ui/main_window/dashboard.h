@@ -63,7 +63,9 @@ public:
 
     // ---- frame: title bar, card, panels, theme ----
     core::PasswordGenerator generator;
-    core::vault::Vault vault;
+    // Entries of earlier versions are brought up to date once the widgets are built: the entry
+    // file is read ahead meanwhile (see Session).
+    core::vault::Vault vault{core::vault::Vault::Migrate::later};
 
     // Applies a card style text of the "QWidget#dashCard{background:..;border:1px solid
     // ..;border-radius:..px;}" form (or empty for none). The card paints it itself, so no subtree is
