@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/main_window_ahead.h"
 #include "core/entries_read_ahead.h"
 #include "core/error_report.h"
 #include "core/export_record.h"
@@ -75,6 +76,12 @@ void Session::start() {
 void Session::_show_login() {
     auto* login = new ui::LoginWindow(_icon);
     connect(login, &ui::LoginWindow::unlocked, this, &Session::_open_main);
+    connect(login, &ui::LoginWindow::verifying, this, [this](bool under_way) {
+        if (under_way)
+            _ahead = std::make_unique<MainWindowAhead>(_icon);
+        else
+            _ahead.reset(); // the check failed, or the unlock took the window already
+    });
     _login = login;
     login->show();
     login->activateWindow();
@@ -84,11 +91,13 @@ void Session::_open_main() {
     ui::LoginWindow* login = _login;
     std::unique_ptr<ui::Dashboard> main;
     try {
+        const std::unique_ptr<MainWindowAhead> ahead = std::move(_ahead);
+        main = ahead ? ahead->take() : std::make_unique<ui::Dashboard>(ui::Dashboard::Unopened{}, _icon);
         {
-            // The entry file opens and parses on a worker while the window builds its widgets;
+            // The entry file opens and parses on a worker while the window starts its watches;
             // the window's list then reads it from the cache.
             const core::vault::EntriesReadAhead read_ahead;
-            main = std::make_unique<ui::Dashboard>(_icon);
+            main->open();
         }
         main->show();
     } catch (const std::exception& error) {

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 namespace ui {
 class Dashboard;
@@ -16,6 +17,8 @@ namespace app {
 // new login window and then closes and discards the main window. The windows never make each
 // other. The clipboard is emptied at a lock and at the end when it still holds a secret copied
 // here.
+class MainWindowAhead;
+
 class Session : public QObject {
     Q_OBJECT
 public:
@@ -38,6 +41,8 @@ private:
     QIcon _icon;
     QPointer<ui::LoginWindow> _login;
     QPointer<ui::Dashboard> _main;
+    // The main window being built while the master password is checked.
+    std::unique_ptr<MainWindowAhead> _ahead;
     // What the last lock kept of the user's unsaved work, told after the next unlock.
     QString _notice_after_unlock;
 

@@ -135,7 +135,12 @@ QString outcome_message(EntryOutcome outcome) {
     return {};
 }
 
-Vault::Vault(Migrate migrate) {
+Vault::Vault(Opening opening) {
+    if (opening == Opening::now)
+        open();
+}
+
+void Vault::open() const {
     _ensure_dir();
     _ensure_default_group();
     if (!QFile::exists(VAULT_FILE())) {
@@ -144,8 +149,7 @@ Vault::Vault(Migrate migrate) {
         if (!QFile::exists(VAULT_FILE()))
             _write(Json::array());
     }
-    if (migrate == Migrate::now)
-        migrate_legacy();
+    migrate_legacy();
 }
 
 void Vault::_write(const Json& entries) const {

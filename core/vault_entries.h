@@ -58,11 +58,14 @@ QString outcome_message(EntryOutcome outcome);
 // does not open or parse throw StoreError.
 class Vault {
 public:
-    // Whether the constructor brings entries of earlier versions up to date at once, or leaves
-    // that to a call of migrate_legacy() (a window that builds its widgets while the entry file is
-    // read ahead on a worker).
-    enum class Migrate { now, later };
-    explicit Vault(Migrate migrate = Migrate::now);
+    // Whether the constructor opens the store at once, or leaves that to a call of open(): the
+    // main window is built while the master password is still being checked, before any key.
+    enum class Opening { now, later };
+    explicit Vault(Opening opening = Opening::now);
+
+    // Makes the data folder, the default vault and an empty entry file where they are missing,
+    // and brings entries of earlier versions up to date.
+    void open() const;
 
     void _write(const Json& entries) const;
     Json load() const;

@@ -4,6 +4,7 @@
 #include "core/folder_trust.h"
 #include "core/notes.h"
 #include "core/store.h"
+#include "core/vault.h"
 #include "core/vault_settings.h"
 #include "support/dashboard_test_access.h"
 #include "support/e2e_steps.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -58,6 +60,15 @@ struct Unlocked {
         main = session.main_window();
     }
 };
+
+// The main windows there are, shown or not.
+QList<ui::Dashboard*> main_windows() {
+    QList<ui::Dashboard*> found;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (auto* main = qobject_cast<ui::Dashboard*>(window))
+            found.append(main);
+    return found;
+}
 
 // Remembers whether a login window was already showing when the main window closed.
 class CloseWatch : public QObject {
@@ -101,6 +112,51 @@ private slots:
         QVERIFY(!login->isVisible());
         QTRY_VERIFY(login.isNull()); // no hidden login window is kept
         QVERIFY(!session.login_window());
+    }
+
+    // While the master password is checked, the main window is built, hidden and reading nothing
+    // of the store (there is no key yet); the unlock opens and shows that very window, and a
+    // refused password leaves none behind.
+    void the_main_window_is_built_while_the_password_is_checked_data() {
+        QTest::addColumn<bool>("right");
+        QTest::newRow("right password") << true;
+        QTest::newRow("wrong password") << false;
+    }
+
+    void the_main_window_is_built_while_the_password_is_checked() {
+        QFETCH(bool, right);
+        testing_support::TestHome home;
+        core::vault::set_master_password(MASTER);
+        core::vault::Vault().save_entry(QStringLiteral("kept.com"), QStringLiteral("u"), QStringLiteral("p"));
+        core::vault::forget_storage_key();
+        app::Session session;
+        session.start();
+        ui::LoginWindow* login = session.login_window();
+        QSemaphore gate;
+        ui::LoginTestAccess::set_verifier(*login, [&gate](const QString& password) {
+            gate.acquire();
+            return core::vault::verify_master_password(password);
+        });
+        login->pwd->setText(right ? MASTER : QStringLiteral("not the master password"));
+        QTest::keyClick(login->pwd, Qt::Key_Return);
+        QTRY_COMPARE(main_windows().size(), 1);
+        const QPointer<ui::Dashboard> ahead = main_windows().first();
+        QVERIFY(ui::LoginTestAccess::checking(*login));
+        QVERIFY(!ahead->isVisible());
+        QVERIFY(!Access::auto_lock_timer(*ahead)->isActive()); // no idle lock before the unlock
+        gate.release();
+        QVERIFY(ui::LoginTestAccess::check_done(*login));
+        if (right) {
+            QCOMPARE(session.main_window(), ahead.data());
+            QVERIFY(ahead->isVisible());
+            QVERIFY(Access::auto_lock_timer(*ahead)->isActive());
+            QCOMPARE(Access::count(*ahead), QStringLiteral("1 entry"));
+        } else {
+            QVERIFY(ahead.isNull());
+            QVERIFY(!session.main_window());
+            QVERIFY(login->isVisible());
+        }
+        QCOMPARE(main_windows().size(), right ? 1 : 0);
     }
 
     // A keyboard unlock leaves no control focused, so a second Enter in haste presses nothing

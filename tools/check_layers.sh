@@ -17,8 +17,9 @@ ui/dialogs/ 6
 ui/list/ 7
 ui/login/ 8
 ui/main_window/ 8
-app/session. 9
-main.cpp 10'
+app/main_window_ahead. 9
+app/session. 10
+main.cpp 11'
 
 # mobile/ builds on core alone; its own folders include each other freely.
 files=$(find main.cpp core cli app ui mobile -name '*.cpp' -o -name '*.h' 2>/dev/null | grep -v '^mobile/build/' | sort)

@@ -276,6 +276,7 @@ void LoginWindow::_start_verify(const QString& password) {
         }
         QMetaObject::invokeMethod(this, &LoginWindow::_finish_verify, Qt::QueuedConnection);
     });
+    emit verifying(true);
 }
 
 void LoginWindow::_finish_verify() {
@@ -297,6 +298,7 @@ void LoginWindow::_finish_verify() {
                 outcome = Outcome::Refused;
             });
     _finish(outcome);
+    emit verifying(false);
 }
 
 void LoginWindow::_drop_verify() {
@@ -309,6 +311,7 @@ void LoginWindow::_drop_verify() {
     if (_verified.ok)
         core::vault::forget_storage_key();
     _show_working(false);
+    emit verifying(false);
 }
 
 void LoginWindow::_show_working(bool working) {

@@ -46,6 +46,9 @@ public:
 signals:
     // The master password was created or verified; the storage key is held.
     void unlocked();
+    // The master password's check began on a worker (true), or ended or was dropped (false, after
+    // unlocked() when it passed).
+    void verifying(bool under_way);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -13,11 +13,13 @@
 #include "ui/look/card_border.h"
 #include "ui/look/colours.h"
 #include "ui/look/periods.h"
+#include "ui/main_window/sync_watch.h"
 #include "ui/widgets/copy_flash_overlay.h"
 #include "ui/widgets/glow_card.h"
 #include "ui/widgets/power_btn.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -36,25 +38,21 @@ constexpr int EDGE_GRIP = 12;
 
 } // namespace
 
-// The order matters: the idle-lock tick and the input watch run before the window is built, so
-// the time it takes to build counts from the moment the window exists.
-Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
+Dashboard::Dashboard(const QIcon& icon) : Dashboard(Unopened{}, icon) {
+    open();
+}
+
+Dashboard::Dashboard(Unopened, const QIcon& icon) : QWidget(nullptr) {
     _icon = icon;
 
     _scan_timer = new QTimer(this);
     connect(_scan_timer, &QTimer::timeout, this, &Dashboard::_run_scan);
 
-    _last_activity = core::clock::now();
-    _lock_warned = false;
-    // The settings are read once, at unlock; from then on they follow the file by watching it.
+    // The settings are read at unlock; from then on they follow the file by watching it.
     settings().load();
     connect(&settings(), &Settings::changed, this, &Dashboard::_follow_theme);
     _auto_lock_timer = new QTimer(this);
     connect(_auto_lock_timer, &QTimer::timeout, this, &Dashboard::_tick_auto_lock);
-    _auto_lock_timer->start(period::IDLE_TICK_MS);
-    new InputWatch(this, [this] { _activity(); });
-    _lock_watch = app::lock_events::watch_lock_events(this);
-    connect(_lock_watch, &app::lock_events::LockWatch::lock_requested, this, &Dashboard::lock);
 
     setWindowTitle(QStringLiteral("QuillVane"));
     // The designed size is where the window starts and the least it can be; the edge handles and
@@ -100,8 +98,6 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     setTabOrder(power, _hist_btn);
     _connect_generator_panel();
 
-    vault.migrate_legacy();
-    _refresh_vault();
     _update_strength();
 
     _apply_theme_sheet();
@@ -114,7 +110,31 @@ Dashboard::Dashboard(const QIcon& icon, QWidget* parent) : QWidget(parent) {
     new EdgeGrips(this, EDGE_GRIP);
     new CardWindowShape(this, _card, _card->radius());
     (new WindowPlacement(this, QStringLiteral("main"), DESIGN_SIZE))->restore();
+}
 
+void Dashboard::prepare_first_paint() {
+    ensurePolished();
+    layout()->activate();
+    QImage frame(size() * devicePixelRatioF(), QImage::Format_ARGB32_Premultiplied);
+    frame.setDevicePixelRatio(devicePixelRatioF());
+    frame.fill(Qt::transparent);
+    render(&frame, QPoint(), QRegion(), RenderFlag::DrawChildren);
+}
+
+// The idle time counts from the unlock, and the input watch runs before the list is read, so the
+// time that takes counts too.
+void Dashboard::open() {
+    settings().load(); // the check may have taken up a newer copy from another computer
+    _last_activity = core::clock::now();
+    _lock_warned = false;
+    _auto_lock_timer->start(period::IDLE_TICK_MS);
+    new InputWatch(this, [this] { _activity(); });
+    _lock_watch = app::lock_events::watch_lock_events(this);
+    connect(_lock_watch, &app::lock_events::LockWatch::lock_requested, this, &Dashboard::lock);
+
+    vault.open();
+    _refresh_vault();
+    QTimer::singleShot(0, _sync_watch, &SyncWatch::take_up); // what came in while it was locked
     QTimer::singleShot(period::UPDATE_CHECK_DELAY_MS, this, &Dashboard::_check_update);
 }
 

@@ -58,14 +58,25 @@ class VaultListView;
 class Dashboard : public QWidget {
     Q_OBJECT
 public:
-    explicit Dashboard(const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    // Built and opened at once: the storage key is held.
+    explicit Dashboard(const QIcon& icon = QIcon());
+    // Built but not open, while the master password is still being checked: it reads nothing of
+    // the store, watches neither the idle time nor the screen lock, and is not shown. open()
+    // follows once the key is held; otherwise the window is discarded.
+    struct Unopened {};
+    Dashboard(Unopened, const QIcon& icon);
     ~Dashboard() override;
+
+    // Lays the unopened window out and paints it once off screen, so that its styles, fonts and
+    // pictures are ready when it shows.
+    void prepare_first_paint();
+    // Opens the store, lists the vault and starts the idle lock and the lock, sync and update
+    // watches. Throws StoreError when the store does not open.
+    void open();
 
     // ---- frame: title bar, card, panels, theme ----
     core::PasswordGenerator generator;
-    // Entries of earlier versions are brought up to date once the widgets are built: the entry
-    // file is read ahead meanwhile (see Session).
-    core::vault::Vault vault{core::vault::Vault::Migrate::later};
+    core::vault::Vault vault{core::vault::Vault::Opening::later};
 
     // Applies a card style text of the "QWidget#dashCard{background:..;border:1px solid
     // ..;border-radius:..px;}" form (or empty for none). The card paints it itself, so no subtree is

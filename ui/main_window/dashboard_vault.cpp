@@ -119,7 +119,6 @@ void Dashboard::_build_vault_panel(QVBoxLayout* right_layout) {
         if (_scan_timer->isActive())
             _run_scan();
     });
-    QTimer::singleShot(0, _sync_watch, &SyncWatch::take_up); // what came in while it was locked
 
     // The list's rows and headers only ask; the panel's actions run the dialogs and the store
     // calls, and the list is read again once per change.
