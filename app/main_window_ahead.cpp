@@ -1,5 +1,6 @@
 #include "app/main_window_ahead.h"
 
+#include "ui/list/vault_list_view.h"
 #include "ui/main_window/dashboard.h"
 
 #include <QTimer>
@@ -29,8 +30,15 @@ void MainWindowAhead::_build() {
 }
 
 void MainWindowAhead::_prepare() {
+    if (!_window)
+        return;
+    _window->prepare_first_paint();
+    QTimer::singleShot(0, this, &MainWindowAhead::_prepare_rows);
+}
+
+void MainWindowAhead::_prepare_rows() {
     if (_window)
-        _window->prepare_first_paint();
+        _window->vault_list->prepare_rows();
 }
 
 } // namespace app

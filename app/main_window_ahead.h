@@ -10,10 +10,10 @@ class Dashboard;
 
 namespace app {
 
-// The main window built while the master password is checked on a worker: a step at a time between
-// the login window's own events (built, then laid out and painted once off screen), so that the
-// unlock only has to open and show it. A step that fails leaves the window to be built at the
-// unlock, which tells the failure.
+// The main window built while the master password is checked on a worker, a step at a time between
+// the login window's own events: built; laid out and painted once off screen; its list's rows
+// made. The unlock then only has to open and show it. A step that fails leaves the window to be
+// built at the unlock, which tells the failure.
 class MainWindowAhead : public QObject {
 public:
     explicit MainWindowAhead(const QIcon& icon);
@@ -29,6 +29,7 @@ private:
 
     void _build();
     void _prepare();
+    void _prepare_rows();
 };
 
 } // namespace app

@@ -13,6 +13,8 @@
 #include "ui/main_window/dashboard.h"
 
 #include <QAccessible>
+#include <QBackingStore>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -312,6 +314,81 @@ private slots:
         // The count grew by digits; the search field stays where it stood.
         QCOMPARE(DashboardTestAccess::search(dash)->x(), search_x);
         QCOMPARE(list->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    }
+
+    // A scroll moves what is on screen and paints only what it must: what shows after each step,
+    // of rows and of headers (see-through), is what a full repaint there shows, to the byte.
+    void a_scrolled_list_shows_what_a_full_repaint_shows_data() {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("theme");
+        QTest::newRow("rows") << QStringLiteral("site") << QStringLiteral("dark");
+        QTest::newRow("headers") << QString() << QStringLiteral("dark");
+        QTest::newRow("rows, blood") << QStringLiteral("site") << QStringLiteral("blood");
+        // Nothing opaque under the list: the window is see-through there.
+        QTest::newRow("headers, no sheet") << QString() << QString();
+    }
+
+    void a_scrolled_list_shows_what_a_full_repaint_shows() {
+        QFETCH(QString, search);
+        QFETCH(QString, theme);
+        // The theme's sheet, as the program starts with: the panel's gradient lies under the list.
+        if (!theme.isEmpty()) {
+            QFile sheet(ui::_get_theme_qss(theme));
+            QVERIFY(sheet.open(QIODevice::ReadOnly));
+            qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        }
+        const auto plain_again = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        Home h;
+        write_many(200);
+        for (int v = 0; v < 20; ++v)
+            core::vault::create_group(QStringLiteral("More %1").arg(v));
+        ui::Dashboard dash;
+        dash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dash));
+        DashboardTestAccess::search(dash)->setText(search);
+        ui::list::VaultListView* list = dash.vault_list;
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 600);
+        auto* screen = dynamic_cast<QImage*>(dash.backingStore()->paintDevice());
+        QVERIFY(screen);
+        const qreal ratio = screen->devicePixelRatio();
+        const QRect area =
+            QRectF(QRectF(list->viewport()->mapTo(&dash, QPoint(0, 0)), list->viewport()->size()).topLeft() *
+                       ratio,
+                   QSizeF(list->viewport()->size()) * ratio)
+                .toAlignedRect();
+        // What the screen shows once everything due (layouts, then paints) has run.
+        const auto shown = [&] {
+            for (int round = 0; round < 3; ++round)
+                QCoreApplication::sendPostedEvents();
+            return screen->copy(area);
+        };
+        shown();
+        // Wheel notches and steps either way, and the odd lengths a dragged scroll bar moves by.
+        for (const int step : {24, 72, 72, 5, 13, -30, 72, -72, 101, -7}) {
+            bar->setValue(bar->value() + step);
+            const QImage scrolled = shown();
+            list->viewport()->update();
+            const QImage repainted = shown();
+            QVERIFY2(scrolled == repainted, qPrintable(QStringLiteral("after a step of %1 px").arg(step)));
+        }
+    }
+
+    // Rows made ahead (while the master password is checked) serve the first search and the
+    // scrolling after it: neither makes a widget.
+    void prepared_rows_serve_the_first_search_and_scroll() {
+        Home h;
+        write_many(200);
+        ui::Dashboard dash;
+        dash.show();
+        ui::list::VaultListView* list = dash.vault_list;
+        list->prepare_rows();
+        const int made = list->widget_count();
+        DashboardTestAccess::search(dash)->setText(QStringLiteral("site"));
+        for (int notch = 0; notch < 5; ++notch)
+            list->verticalScrollBar()->setValue(list->verticalScrollBar()->value() + 72);
+        QCOMPARE(list->widget_count(), made);
+        QVERIFY(listed<ui::VaultRow>(dash).size() >= 2);
     }
 
     // The scroll bar covers every match: at its end the last row shown is the last match.

@@ -5,10 +5,13 @@
 #include "ui/list/vault_group_header.h"
 #include "ui/list/vault_row.h"
 #include "ui/look/styles/vault_list.h"
+#include "ui/widgets/backdrop.h"
+#include "ui/widgets/opaque_part.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -39,6 +42,7 @@ VaultListView::VaultListView(QWidget* parent) : QAbstractScrollArea(parent) {
     setFocusPolicy(Qt::TabFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    _backdrop = new Backdrop(viewport());
     verticalScrollBar()->setSingleStep(SCROLL_STEP);
 
     _empty = new QLabel(viewport());
@@ -254,8 +258,53 @@ QList<QWidget*> VaultListView::shown_widgets() const {
     return shown;
 }
 
-void VaultListView::scrollContentsBy(int, int) {
+void VaultListView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    _backdrop->paint(painter);
+}
+
+void VaultListView::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::StyleChange)
+        _row_cover.reset();
+}
+
+// The viewport is opaque (it paints a kept picture of what lies under it), so Qt moves what is
+// painted and paints only what came into view. What lies under the list differs from one height
+// to the next (the panel's gradient), so whatever lets it show is painted anew at its new place.
+void VaultListView::scrollContentsBy(int dx, int dy) {
+    viewport()->scroll(dx, dy);
     _bind();
+    viewport()->update(_see_through());
+}
+
+QRegion VaultListView::_see_through() {
+    QRegion region(viewport()->rect());
+    for (const auto& [entry, row] : _bound_rows)
+        if (!row->isHidden())
+            region -= _cover_of(*row).translated(row->pos());
+    return region;
+}
+
+const QRegion& VaultListView::_cover_of(VaultRow& row) {
+    if (!_row_cover || _row_cover->size != row.size() || _row_cover->ratio != row.devicePixelRatioF())
+        _row_cover = RowCover{row.size(), row.devicePixelRatioF(), opaque_part(row)};
+    return _row_cover->region;
+}
+
+void VaultListView::prepare_rows() {
+    const int wanted = (viewport()->height() + 2 * OVERSCAN) / ListLayout::ROW_HEIGHT + 2;
+    while (static_cast<int>(_rows.size()) < wanted) {
+        VaultRow* row = _new_row();
+        row->hide(); // waits in the pool, and stays hidden when the window shows
+        row->ensurePolished();
+        _free_rows.push_back(row);
+    }
+    if (!_free_rows.empty()) {
+        VaultRow* row = _free_rows.back();
+        row->resize(viewport()->width(), ListLayout::ROW_HEIGHT);
+        _cover_of(*row);
+    }
 }
 
 void VaultListView::resizeEvent(QResizeEvent* event) {

@@ -7,12 +7,15 @@
 
 #include <QAbstractScrollArea>
 #include <QList>
+#include <QRegion>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 class QLabel;
 
 namespace ui {
+class Backdrop;
 class VaultGroupHeader;
 class VaultRow;
 } // namespace ui
@@ -44,6 +47,9 @@ public:
     const ListLayout& places() const { return _layout; }
     // The widgets bound to what is in or near the viewport, top to bottom (the empty-state label too).
     QList<QWidget*> shown_widgets() const;
+    // Makes the row widgets a screenful of the list needs, and learns what a row covers, ahead of
+    // the first search or scroll (the main window does it while the master password is checked).
+    void prepare_rows();
     // Every header and row widget the view has made, bound or waiting in the pool.
     int widget_count() const { return static_cast<int>(_rows.size() + _headers.size()); }
 
@@ -54,6 +60,8 @@ signals:
     void vault_edit_asked(const core::Json& group);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -90,6 +98,11 @@ private:
     int _current_slot() const;
     void _move_current(int slot);
     void _activate_current();
+    // What of the viewport shows what lies under the list: the gaps, the rows' rounded corners,
+    // the headers (see-through) and what no widget covers.
+    QRegion _see_through();
+    // What a row of this one's size and look covers fully.
+    const QRegion& _cover_of(VaultRow& row);
 
     VaultListModel _model;
     ListLayout _layout;
@@ -104,6 +117,15 @@ private:
     std::vector<VaultRow*> _free_rows;
     std::vector<VaultGroupHeader*> _free_headers;
     QLabel* _empty = nullptr;
+    // What lies under the viewport, painted as its background.
+    Backdrop* _backdrop = nullptr;
+    // What a row's own painting covers fully, for rows of that size (every row looks alike there).
+    struct RowCover {
+        QSize size;
+        qreal ratio = 1.0;
+        QRegion region;
+    };
+    std::optional<RowCover> _row_cover;
 };
 
 } // namespace ui::list

@@ -46,7 +46,12 @@ void Backdrop::paint(QPainter& painter) {
         _key = key;
         _render();
     }
+    // It replaces what the backing store held there: where the window is see-through, blending
+    // over the last frame would keep it.
+    const QPainter::CompositionMode mode = painter.compositionMode();
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
     banded::draw(painter, QPoint(0, 0), _image);
+    painter.setCompositionMode(mode);
 }
 
 // From the window down to the control's parent: each ancestor's own painting, then the siblings
