@@ -5,7 +5,7 @@ usage: tools/measure_from_outside.py [--build out] [--entries 0,1000,10000] [--d
 
 For each size: a fresh HOME with a data folder of that many entries (made by out/tools/make_vault),
 a private Xvfb with openbox, the program started on it through the xcb platform. Prints, in % of
-one core (the lower of two 15 s windows, as ../shared/tools/idle_from_outside.py does):
+one core (the lower of two 15 s windows):
   idle shown (program, X server), minimised, covered by another window, resting (two minutes
   after the last input), integrity scan on;
 and in milliseconds: unlock (Enter to the main window mapped and its thread quiet), one search
