@@ -1,4 +1,5 @@
 #include "core/vault_digest.h"
+#include "core/clock.h"
 #include "core/conflict_names.h"
 #include "core/crash_points.h"
 #include "core/crypto.h"
@@ -11,6 +12,8 @@
 
 #include <QFile>
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +26,43 @@ namespace {
 constexpr const char* COMMITTED = "vault_integrity_hash";
 constexpr const char* PENDING = "vault_integrity_pending";
 
+// A file changed less than this long ago is read afresh at every check: a write in the same tick
+// of the file system's clock as the last read would leave its stamp as it was.
+constexpr double SETTLED_SECONDS = 2.0;
+
+// The digest of the entry file as last read, kept while the file is that one. The check runs every
+// few seconds while the scan is on; opening and hashing 10,000 entries each time was most of its
+// cost.
+struct KeptDigest {
+    QString path;
+    store::FileStamp stamp;
+    std::string digest;
+};
+
+std::mutex kept_mutex; // an import writes on its own thread
+std::optional<KeptDigest> kept;
+
+bool settled(const store::FileStamp& stamp) {
+    const double limit = (clock::now() - SETTLED_SECONDS) * 1e9;
+    return static_cast<double>(stamp.modified_ns) < limit && static_cast<double>(stamp.changed_ns) < limit;
+}
+
 std::string digest_of_file() {
-    return json::to_utf8(_vault_hash(store::read_sealed(VAULT_FILE())));
+    const QString path = VAULT_FILE();
+    // Taken before the read: a change landing in between gives the next check a newer stamp.
+    const std::optional<store::FileStamp> stamp = store::file_stamp(path);
+    const bool keep = stamp && settled(*stamp);
+    if (keep) {
+        const std::lock_guard lock(kept_mutex);
+        if (kept && kept->path == path && kept->stamp == *stamp)
+            return kept->digest;
+    }
+    std::string digest = json::to_utf8(_vault_hash(store::read_sealed(path)));
+    if (keep) {
+        const std::lock_guard lock(kept_mutex);
+        kept = KeptDigest{path, *stamp, digest};
+    }
+    return digest;
 }
 
 // The digests `settings` holds, committed and pending; false when one was edited into another

@@ -1,11 +1,14 @@
 #include "core/deletions.h"
 #include "core/entry_ids.h"
+#include "core/store.h"
 #include "core/vault.h"
 #include "support/store_files.h"
 #include "support/test_home.h"
 
 #include <QtTest>
 #include <algorithm>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 using core::Json;
 using namespace core::vault;
@@ -52,6 +55,36 @@ private slots:
         QCOMPARE(stored_digest(), core::crypto::sha256_hex("[]"));
         QVERIFY(vault.load().empty());
         QVERIFY(check_integrity());
+    }
+
+    // The check keeps the digest of an entry file it has read while the file stays that one. A
+    // rewrite in place that keeps the file's size and its modification time is still caught.
+    void a_kept_digest_still_catches_a_rewrite_in_place() {
+        testing_support::TestHome home;
+        testing_support::hold_test_key();
+        const Vault vault;
+        vault.save_entry(QStringLiteral("kept.com"), QStringLiteral("u"), QStringLiteral("p1"));
+        const QString path = home.data_file("vault.json");
+        // A minute on: the file has settled, so its digest is kept.
+        testing_support::FakeClock clock(static_cast<double>(QDateTime::currentSecsSinceEpoch()) + 60.0);
+        QVERIFY(check_integrity());
+        QVERIFY(check_integrity());
+
+        Json entries = vault.load();
+        entries[0]["password"] = "p2";
+        const QByteArray tampered = core::store::seal_json(path, entries, 4);
+        QCOMPARE(tampered.size(), raw_file("vault.json").size());
+        const QByteArray name = QFile::encodeName(path);
+        struct stat before {};
+        QCOMPARE(::stat(name.constData(), &before), 0);
+        put_raw_file("vault.json", tampered);
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        struct stat after {};
+        QCOMPARE(::stat(name.constData(), &after), 0);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        QCOMPARE(after.st_size, before.st_size);
+        QVERIFY(!check_integrity());
     }
 
     void digest_matches_canonical_vectors_data() {
