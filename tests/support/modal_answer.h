@@ -62,9 +62,9 @@ public:
     [[nodiscard]] bool wait() {
         if (!_state)
             return false;
-        if (!_state->done && !_state->timed_out)
-            QTest::qWaitFor([this] { return _state->done || _state->timed_out; }, TIMEOUT_MS);
-        if (!_state->done && !_state->timed_out) {
+        const bool ended = _state->done || _state->timed_out ||
+                           QTest::qWaitFor([this] { return _state->done || _state->timed_out; }, TIMEOUT_MS);
+        if (!ended) {
             _state->timed_out = true;
             _state->fail();
         }
